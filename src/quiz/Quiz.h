@@ -1,0 +1,38 @@
+#pragma once
+
+#include "LinearCongruentialRandom.h"
+#include "QuizQuestion.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TWordList;
+
+// Draws questions from a word list and checks the answers against the last one drawn.
+class TQuiz final {
+public:
+    static constexpr std::size_t kMinimumEntries = 3;
+
+    // Draws from the clock-seeded generator.
+    TQuiz();
+    // Draws from the given source, which must outlive the quiz.
+    explicit TQuiz(TRandomSource& source);
+    TQuiz(const TQuiz&) = delete;
+    TQuiz& operator=(const TQuiz&) = delete;
+
+    // Re-seeds the source, picks three different entries, the direction and the
+    // asked entry, and makes the answer current. With fewer than kMinimumEntries
+    // entries there are not three to pick: nothing is drawn, the source is not
+    // touched, the current answer stays, and the result is empty.
+    std::optional<TQuizQuestion> DrawQuestion(const TWordList& wordList);
+
+    // "Correct" when the chosen text is the current answer, byte for byte; else
+    // "Incorrect". Before the first draw the current answer is empty.
+    std::string_view CheckAnswer(std::string_view chosen) const;
+
+private:
+    TLinearCongruentialRandom ownSource_;
+    TRandomSource& source_;
+    std::string currentAnswer_;
+};

@@ -1,0 +1,263 @@
+#include "WordList.h"
+
+#include "ByteSearch.h"
+#include "Collation.h"
+#include "TextFile.h"
+#include "Trim.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+// Bytes that can never be part of a stored line: the file form would split or end it there.
+constexpr std::string_view kLineEnders("\r\n\0", 3);
+
+// Walks the lines of a text as the file form reads them: a line ends at CR LF, a
+// lone CR or a lone LF, and a final line needs no line break.
+class TLineScanner final {
+public:
+    explicit TLineScanner(std::string_view text)
+        : text_(text), nextCr_(Find('\r', 0)), nextLf_(Find('\n', 0)) {}
+
+    // The next line and the length of the line break behind it (0, 1 or 2);
+    // false when the text is used up.
+    bool Next(std::string_view& line, std::size_t& breakLength) {
+        if (position_ >= text_.size())
+            return false;
+        if (nextCr_ < position_)
+            nextCr_ = Find('\r', position_);
+        if (nextLf_ < position_)
+            nextLf_ = Find('\n', position_);
+        const std::size_t end = std::min({nextCr_, nextLf_, text_.size()});
+        line = text_.substr(position_, end - position_);
+        if (end == text_.size())
+            breakLength = 0;
+        else if (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n')
+            breakLength = 2;
+        else
+            breakLength = 1;
+        position_ = end + breakLength;
+        return true;
+    }
+
+    std::size_t Offset(std::string_view line) const {
+        return static_cast<std::size_t>(line.data() - text_.data());
+    }
+
+private:
+    // memchr finds each kind of line break at vector speed; the scanner keeps the
+    // next of each and looks again only once it has passed it.
+    std::size_t Find(char byte, std::size_t from) const {
+        const void* found = std::memchr(text_.data() + from, byte, text_.size() - from);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data())
+                     : std::numeric_limits<std::size_t>::max();
+    }
+
+    std::string_view text_;
+    std::size_t position_ = 0;
+    std::size_t nextCr_;
+    std::size_t nextLf_;
+};
+
+// The line that holds the offset, looked for from the line of the last find on:
+// finds come in text order and mostly close together, so the search gallops
+// forward before it halves.
+std::vector<std::size_t>::const_iterator
+LastStartAtOrBefore(std::vector<std::size_t>::const_iterator from,
+                    std::vector<std::size_t>::const_iterator end, std::size_t offset) {
+    std::ptrdiff_t step = 1;
+    while (step < end - from && from[step] <= offset)
+        step *= 2;
+    const auto limit = step < end - from ? from + step : end;
+    return std::upper_bound(from + step / 2, limit, offset) - 1;
+}
+
+} // namespace
+
+TWordList::TWordList() : starts_{0} {}
+
+void TWordList::Load(const std::string& fileName) {
+    Clear();
+    LoadText(ReadWholeFile(fileName));
+}
+
+void TWordList::LoadText(std::string text) {
+    Clear();
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+        text.resize(nul);
+    if (AdoptIfSorted(text))
+        return;
+    if (text.size() <= std::numeric_limits<std::uint32_t>::max())
+        SortAndAdopt<std::uint32_t>(text);
+    else
+        SortAndAdopt<std::uint64_t>(text);
+}
+
+// A file this program saved is already in its final form: sorted, CR LF after
+// every line. It becomes the list as it is, without a copy.
+bool TWordList::AdoptIfSorted(std::string& text) {
+    std::vector<std::size_t> starts;
+    starts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    TLineScanner scanner(text);
+    std::string_view line;
+    std::string_view previous;
+    std::size_t breakLength = 0;
+    while (scanner.Next(line, breakLength)) {
+        if (breakLength != kLineBreak.size() || (!starts.empty() && EntryLess(line, previous)))
+            return false;
+        starts.push_back(scanner.Offset(line));
+        previous = line;
+    }
+    starts.push_back(text.size());
+    text_ = std::move(text);
+    starts_ = std::move(starts);
+    return true;
+}
+
+template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text) {
+    // The collation prefix decides most comparisons without touching the lines,
+    // which lie scattered over the text.
+    struct TRecord {
+        std::uint64_t prefix;
+        TOffset offset;
+        TOffset length;
+    };
+    std::vector<TRecord> records;
+    records.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
+                                             std::count(text.begin(), text.end(), '\r')) +
+                    1);
+    std::size_t bytes = 0;
+    TLineScanner scanner(text);
+    std::string_view line;
+    std::size_t breakLength = 0;
+    while (scanner.Next(line, breakLength)) {
+        records.push_back({CollationPrefix(line), static_cast<TOffset>(scanner.Offset(line)),
+                           static_cast<TOffset>(line.size())});
+        bytes += line.size() + kLineBreak.size();
+    }
+    const auto lineOf = [&text](const TRecord& record) {
+        return std::string_view(text).substr(record.offset, record.length);
+    };
+    std::sort(records.begin(), records.end(), [&](const TRecord& a, const TRecord& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return EntryLess(lineOf(a), lineOf(b));
+    });
+    Reserve(bytes, records.size());
+    for (const TRecord& record : records)
+        AppendSorted(lineOf(record));
+}
+
+void TWordList::Save(const std::string& fileName) const { ReplaceFileAtomically(fileName, text_); }
+
+std::size_t TWordList::Add(std::string_view line) {
+    if (line.find_first_of(kLineEnders) != std::string_view::npos)
+        throw std::invalid_argument("An entry line cannot hold a line break or a NUL");
+    // The line may be a view into this list; it must outlive the move below.
+    const std::string entry(line);
+
+    std::size_t low = 0;
+    std::size_t high = Count();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (EntryLess(entry, Get(middle)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    const std::size_t index = low;
+
+    const std::size_t length = entry.size() + kLineBreak.size();
+    Reserve(length, 1);
+    const std::size_t at = starts_[index];
+    text_.insert(at, length, '\r');
+    std::memcpy(text_.data() + at, entry.data(), entry.size());
+    text_[at + length - 1] = '\n';
+    starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(index), at);
+    for (std::size_t i = index + 1; i < starts_.size(); ++i)
+        starts_[i] += length;
+    return index;
+}
+
+void TWordList::DeleteAt(std::size_t index) {
+    if (index >= Count())
+        throw std::out_of_range("No entry at that index");
+    const std::size_t length = starts_[index + 1] - starts_[index];
+    text_.erase(starts_[index], length);
+    starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(index));
+    for (std::size_t i = index; i < starts_.size(); ++i)
+        starts_[i] -= length;
+}
+
+void TWordList::Clear() {
+    text_ = std::string();
+    starts_.assign(1, 0);
+    starts_.shrink_to_fit();
+}
+
+std::string_view TWordList::Get(std::size_t index) const {
+    if (index >= Count())
+        throw std::out_of_range("No entry at that index");
+    return std::string_view(text_).substr(
+        starts_[index], starts_[index + 1] - starts_[index] - kLineBreak.size());
+}
+
+TWordList TWordList::Search(std::string_view query) const {
+    TWordList hits;
+    const std::string_view needle = TrimControls(query);
+    if (needle.empty() || needle.find_first_of(kLineEnders) != std::string_view::npos)
+        return hits;
+    // One pass over the whole text: a needle without line breaks cannot run across
+    // the end of a line, so each find lies inside one line.
+    std::size_t from = 0;
+    auto line = starts_.cbegin();
+    for (;;) {
+        const std::size_t found = FindBytes(std::string_view(text_).substr(from), needle);
+        if (found == std::string_view::npos)
+            break;
+        line = LastStartAtOrBefore(line, starts_.end(), from + found);
+        const auto index = static_cast<std::size_t>(line - starts_.begin());
+        hits.AppendSorted(Get(index));
+        from = starts_[index + 1];
+    }
+    return hits;
+}
+
+std::size_t TWordList::FindPrefix(std::string_view prefix, std::size_t start) const {
+    const auto beginsWith = [prefix](std::string_view line) {
+        if (line.size() < prefix.size())
+            return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (CollationWeight(static_cast<unsigned char>(line[i])) !=
+                CollationWeight(static_cast<unsigned char>(prefix[i])))
+                return false;
+        return true;
+    };
+    const std::size_t count = Count();
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t index = (start + step) % count;
+        if (beginsWith(Get(index)))
+            return index;
+    }
+    return count;
+}
+
+void TWordList::AppendSorted(std::string_view line) {
+    text_.append(line).append(kLineBreak);
+    starts_.push_back(text_.size());
+}
+
+// Grows the storage by an eighth at least, not by doubling: a large list then
+// needs little room beyond its own size, and an edit costs a move of the text
+// anyway.
+void TWordList::Reserve(std::size_t bytes, std::size_t lines) {
+    if (text_.size() + bytes > text_.capacity())
+        text_.reserve(std::max(text_.size() + bytes, text_.size() + text_.size() / 8));
+    if (starts_.size() + lines > starts_.capacity())
+        starts_.reserve(std::max(starts_.size() + lines, starts_.size() + starts_.size() / 8));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The sorted collection of entry lines, and its file form: Windows-1252 text,
+// each line followed by CR LF. The lines are held as exactly that file form, one
+// block of bytes in list order, so that saving writes the block as it is, a search
+// is one pass over it, and a large list costs little more memory than its file.
+class TWordList final {
+public:
+    TWordList();
+
+    // Empties the list, then reads the file: a line ends at CR LF, a lone CR or a
+    // lone LF; the first NUL ends the text; a final line without a line break is
+    // read, and a line break at the very end adds no empty line. Every line, empty
+    // or not, takes its sorted place. Throws EFileError "Cannot open file <name>";
+    // the list is then empty.
+    void Load(const std::string& fileName);
+    // The same over bytes already read.
+    void LoadText(std::string text);
+
+    // Writes every line followed by CR LF; an empty list writes an empty file.
+    // Throws EFileError "Cannot create file <name>"; the file is then untouched.
+    void Save(const std::string& fileName) const;
+
+    // Inserts the line at its sorted place and returns that index. A line that
+    // holds a line break or a NUL would not survive the file, and is refused with
+    // std::invalid_argument.
+    std::size_t Add(std::string_view line);
+    // Removes the line at the index; the lines behind it move up.
+    void DeleteAt(std::size_t index);
+    void Clear();
+
+    std::size_t Count() const { return starts_.size() - 1; }
+    // The line at the index, without its line break. Valid until the list changes.
+    std::string_view Get(std::size_t index) const;
+
+    // Every line that holds the query, trimmed of blanks and control characters at
+    // both ends, as a contiguous run of bytes (case and accents matter), in list
+    // order. An empty query finds nothing.
+    TWordList Search(std::string_view query) const;
+
+    // The first line, from index start on and wrapping round, that begins with the
+    // prefix under the list's order (case and accents aside); Count() when none does.
+    std::size_t FindPrefix(std::string_view prefix, std::size_t start) const;
+
+    // The file form of the whole list.
+    std::string_view Text() const { return text_; }
+
+private:
+    void AppendSorted(std::string_view line);
+    void Reserve(std::size_t bytes, std::size_t lines);
+    bool AdoptIfSorted(std::string& text);
+    template <typename TOffset> void SortAndAdopt(const std::string& text);
+
+    std::string text_;
+    // starts_[i] is where line i begins in text_; the last element is text_.size().
+    std::vector<std::size_t> starts_;
+};

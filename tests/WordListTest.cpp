@@ -1,0 +1,152 @@
+#include "wordlist/WordList.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Lines(const TWordList& list) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        lines.emplace_back(list.Get(i));
+    return lines;
+}
+
+TWordList FromText(const std::string& text) {
+    TWordList list;
+    list.LoadText(text);
+    return list;
+}
+
+using TLines = std::vector<std::string>;
+
+struct TFileFormCase {
+    const char* name;
+    std::string file;
+    TLines lines;
+};
+
+class FileFormTest : public testing::TestWithParam<TFileFormCase> {};
+
+TEST_P(FileFormTest, ReadsTheLines) { EXPECT_EQ(Lines(FromText(GetParam().file)), GetParam().lines); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileFormTest,
+    testing::Values(
+        TFileFormCase{"CrLf", "b\r\na\r\n", {"a", "b"}},
+        TFileFormCase{"LoneLf", "b\na\n", {"a", "b"}},
+        TFileFormCase{"LoneCr", "b\ra\r", {"a", "b"}},
+        TFileFormCase{"LfCrIsTwoBreaks", "b\n\ra", {"", "a", "b"}},
+        TFileFormCase{"FinalLineWithoutBreak", "a\r\nb", {"a", "b"}},
+        TFileFormCase{"FinalBlankLineKept", "a\r\n\r\n", {"", "a"}},
+        TFileFormCase{"OnlyABreak", "\n", {""}},
+        TFileFormCase{"Empty", "", {}},
+        TFileFormCase{"NulEndsTheText", std::string("b\r\na\0c\r\nd", 9), {"a", "b"}},
+        TFileFormCase{"NulFirst", std::string("\0a", 2), {}},
+        TFileFormCase{"Unsorted", "zone = zona(la)\r\n0 = cero\r\nHouse = casa(la)\r\n",
+                      {"0 = cero", "House = casa(la)", "zone = zona(la)"}},
+        TFileFormCase{"DuplicatesKept", "a\r\na\r\n", {"a", "a"}}),
+    [](const testing::TestParamInfo<TFileFormCase>& info) { return std::string(info.param.name); });
+
+TEST(WordListTest, WritesCrLfAfterEveryLineInSortedOrder) {
+    EXPECT_EQ(FromText("b\ra\n\nc").Text(), "\r\na\r\nb\r\nc\r\n");
+    EXPECT_EQ(FromText("").Text(), "");
+}
+
+TEST(WordListTest, KeepsEveryByteButTheLineEndsAndNul) {
+    std::string line;
+    for (int byte = 1; byte < 256; ++byte)
+        if (byte != '\r' && byte != '\n')
+            line += static_cast<char>(byte);
+    const TWordList list = FromText(line + "\n" + line.substr(100) + "\r");
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_EQ(FromText(std::string(list.Text())).Text(), list.Text());
+    EXPECT_EQ(Lines(list), (TLines{line, line.substr(100)}));
+}
+
+TEST(WordListTest, AddTakesTheSortedPlaceAndSaysWhere) {
+    TWordList list = FromText("cat = gato\r\ndog = perro\r\n");
+    EXPECT_EQ(list.Add("Bird = p\xE1jaro"), 0u);
+    EXPECT_EQ(list.Add("cow = vaca"), 2u);
+    EXPECT_EQ(list.Add("zebra = cebra"), 4u);
+    EXPECT_EQ(list.Add("cat = gato"), 2u) << "a duplicate goes behind its twin";
+    EXPECT_EQ(Lines(list),
+              (TLines{"Bird = p\xE1jaro", "cat = gato", "cat = gato", "cow = vaca", "dog = perro",
+                      "zebra = cebra"}));
+    EXPECT_EQ(list.Text(), "Bird = p\xE1jaro\r\ncat = gato\r\ncat = gato\r\ncow = vaca\r\ndog = "
+                           "perro\r\nzebra = cebra\r\n");
+}
+
+TEST(WordListTest, AddAcceptsALineOfItsOwn) {
+    TWordList list = FromText("a\r\nb\r\n");
+    list.Add(list.Get(1));
+    EXPECT_EQ(Lines(list), (TLines{"a", "b", "b"}));
+}
+
+TEST(WordListTest, AddRefusesLinesTheFileCannotHold) {
+    TWordList list;
+    for (const std::string& line : {std::string("a\rb"), std::string("a\nb"), std::string("a\0b", 3)})
+        EXPECT_THROW(list.Add(line), std::invalid_argument);
+    EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST(WordListTest, DeleteAtMovesTheRestUp) {
+    TWordList list = FromText("a\r\nb\r\nc\r\n");
+    list.DeleteAt(1);
+    EXPECT_EQ(Lines(list), (TLines{"a", "c"}));
+    list.DeleteAt(1);
+    list.DeleteAt(0);
+    EXPECT_EQ(list.Text(), "");
+    EXPECT_THROW(list.DeleteAt(0), std::out_of_range);
+    EXPECT_THROW(list.Get(0), std::out_of_range);
+}
+
+struct TSearchCase {
+    const char* name;
+    std::string query;
+    TLines hits;
+};
+
+class SearchTest : public testing::TestWithParam<TSearchCase> {};
+
+TEST_P(SearchTest, FindsTheLinesThatHoldTheQuery) {
+    const TWordList list = FromText("house = casa\r\nbox = caja\r\nhouse(noun) = casa(f)\r\n"
+                                    "doghouse = caseta\r\ncat = gato\r\ncat = gato\r\n"
+                                    "no equals sign\r\nCoffee = caf\xE9(el)\r\n");
+    EXPECT_EQ(Lines(list.Search(GetParam().query)), GetParam().hits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, SearchTest,
+    testing::Values(
+        TSearchCase{"Part", "cas", {"doghouse = caseta", "house = casa", "house(noun) = casa(f)"}},
+        TSearchCase{"Anywhere", "house", {"doghouse = caseta", "house = casa", "house(noun) = casa(f)"}},
+        TSearchCase{"CaseMatters", "Casa", {}},
+        TSearchCase{"AccentsMatter", "cafe", {}},
+        TSearchCase{"Accented", "caf\xE9", {"Coffee = caf\xE9(el)"}},
+        TSearchCase{"Separator", "=",
+                    {"box = caja", "cat = gato", "cat = gato", "Coffee = caf\xE9(el)",
+                     "doghouse = caseta", "house = casa", "house(noun) = casa(f)"}},
+        TSearchCase{"Note", "(", {"Coffee = caf\xE9(el)", "house(noun) = casa(f)"}},
+        TSearchCase{"TrimmedQuery", " \tgato\r\n", {"cat = gato", "cat = gato"}},
+        TSearchCase{"InnerBlankMatchesABlank", "e = c",
+                    {"Coffee = caf\xE9(el)", "doghouse = caseta", "house = casa"}},
+        TSearchCase{"Empty", "", {}},
+        TSearchCase{"BlanksOnly", " \r\n ", {}},
+        TSearchCase{"LineBreakInside", "cat\r\ncat", {}},
+        TSearchCase{"WholeLastLine", "Coffee = caf\xE9(el)", {"Coffee = caf\xE9(el)"}},
+        TSearchCase{"AcrossTwoLines", "caja\r\nca", {}}),
+    [](const testing::TestParamInfo<TSearchCase>& info) { return std::string(info.param.name); });
+
+TEST(WordListTest, FindPrefixIgnoresCaseAndWrapsRound) {
+    const TWordList list = FromText("apple\r\nBanana\r\nbean\r\ncherry\r\n");
+    EXPECT_EQ(list.FindPrefix("b", 0), 1u);
+    EXPECT_EQ(list.FindPrefix("BE", 0), 2u);
+    EXPECT_EQ(list.FindPrefix("b", 3), 1u);
+    EXPECT_EQ(list.FindPrefix("x", 0), 4u);
+}
+
+} // namespace
