@@ -109,22 +109,29 @@ template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text
 
 void TWordList::Save(const std::string& fileName) const { ReplaceFileAtomically(fileName, text_); }
 
-std::size_t TWordList::Add(std::string_view line) {
+void TWordList::CheckStorable(std::string_view line) {
     if (line.find_first_of(kLineEnders) != std::string_view::npos)
         throw std::invalid_argument("An entry line cannot hold a line break or a NUL");
-    // The line may be a view into this list; it must outlive the move below.
-    const std::string entry(line);
+}
 
+std::size_t TWordList::SortedPosition(std::string_view line) const {
     std::size_t low = 0;
     std::size_t high = Count();
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        if (EntryLess(entry, Get(middle)))
+        if (EntryLess(line, Get(middle)))
             high = middle;
         else
             low = middle + 1;
     }
-    const std::size_t index = low;
+    return low;
+}
+
+std::size_t TWordList::Add(std::string_view line) {
+    CheckStorable(line);
+    // The line may be a view into this list; it must outlive the move below.
+    const std::string entry(line);
+    const std::size_t index = SortedPosition(entry);
 
     const std::size_t length = entry.size() + kLineBreak.size();
     Reserve(length, 1);

@@ -30,6 +30,11 @@ public:
     // holds a line break or a NUL would not survive the file, and is refused with
     // std::invalid_argument.
     std::size_t Add(std::string_view line);
+    // Where Add would put the line.
+    std::size_t SortedPosition(std::string_view line) const;
+    // Refuses, with std::invalid_argument, a line the file form cannot hold: one
+    // with a CR, LF or NUL in it.
+    static void CheckStorable(std::string_view line);
     // Removes the line at the index; the lines behind it move up.
     void DeleteAt(std::size_t index);
     void Clear();

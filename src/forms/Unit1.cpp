@@ -1,0 +1,247 @@
+#include "Unit1.h"
+
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit6.h"
+#include "Windows.h"
+#include "ui/FormStyle.h"
+#include "ui/HandlerBoundary.h"
+#include "ui/ListBox.h"
+#include "ui/MemoText.h"
+#include "ui/MessageBoxes.h"
+#include "ui/TextEdge.h"
+#include "wordlist/EntryLine.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Quelvana (V2.1.7) www.quelvana.example");
+constexpr int kClientWidth = 536;
+constexpr int kClientHeight = 359;
+
+} // namespace
+
+TForm1::TForm1(TWindows& windows)
+    : windows_(windows), wordListModel_(wordList_), resultsModel_(results_) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(FormFont(13, false));
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+    const QFont bold = FormFont(13, true);
+
+    AddLabel(client, QStringLiteral("Type  the word here"), 8, 0, bold);
+    Memo1 = new QPlainTextEdit(client);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(8, 16, 250, 25);
+    Memo1->setFont(bold);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(true);
+    Memo1->installEventFilter(this);
+
+    keypad_.emplace(client, 24, 40, 1, bold, *Memo1);
+
+    Button10 = new QPushButton(client);
+    Button10->setObjectName(QStringLiteral("Button10"));
+    Button10->setGeometry(216, 40, 25, 25);
+    Button10->setAccessibleName(QStringLiteral("Delete the last character"));
+    Button10->setToolTip(Button10->accessibleName());
+    search = new QPushButton(QStringLiteral("Search"), client);
+    search->setObjectName(QStringLiteral("search"));
+    search->setGeometry(16, 72, 110, 25);
+    search->setFont(bold);
+    Button9 = new QPushButton(QStringLiteral("Clear"), client);
+    Button9->setObjectName(QStringLiteral("Button9"));
+    Button9->setGeometry(136, 72, 110, 25);
+    Button9->setFont(bold);
+
+    AddLabel(client, QStringLiteral("Results"), 8, 104, bold);
+    ListBox2 = new TListBox(client, resultsModel_, 16);
+    ListBox2->setObjectName(QStringLiteral("ListBox2"));
+    ListBox2->setGeometry(8, 120, 250, 193);
+    ListBox2->setFont(bold);
+    AddLabel(client, QStringLiteral("Word list"), 272, 0, bold);
+    ListBox1 = new TListBox(client, wordListModel_, 16);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(272, 16, 250, 297);
+    ListBox1->setFont(bold);
+
+    Edit2 = new QLineEdit(client);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setGeometry(8, 320, 521, 24);
+    Edit2->setFont(bold);
+    Edit2->setReadOnly(true);
+
+    SetTabOrder({Memo1, ListBox1, keypad_->Key(0), keypad_->Key(1), keypad_->Key(2), keypad_->Key(3),
+                 search, keypad_->Key(4), keypad_->Key(5), keypad_->Key(6), keypad_->Key(7),
+                 ListBox2, Button9, Button10, Edit2});
+
+    connect(search, &QPushButton::clicked, this, [this] { searchClick(); });
+    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
+    connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
+    // A click, an arrow key and type-ahead all count as a click on the line.
+    connect(ListBox1, &QListView::clicked, this, [this] { ListBox1Click(); });
+    connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ListBox1Click(); });
+    connect(ListBox2, &QListView::clicked, this, [this] { ListBox2Click(); });
+    connect(ListBox2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ListBox2Click(); });
+    connect(ListBox1, &QListView::doubleClicked, this, [this] { Edit1->trigger(); });
+
+    BuildMenu();
+    const int menuHeight = menuBar()->sizeHint().height();
+    setFixedSize(kClientWidth, kClientHeight + menuHeight);
+}
+
+void TForm1::BuildMenu() {
+    QMenuBar* MainMenu1 = menuBar();
+    QMenu* file = MainMenu1->addMenu(QStringLiteral("&File"));
+    Add2 = file->addAction(QStringLiteral("&Add"), this, [this] { Add2Click(); });
+    Edit1 = file->addAction(QStringLiteral("&Edit"), this, [this] { Edit1Click(); });
+    Delete2 = file->addAction(QStringLiteral("&Delete"), this, [this] { Delete2Click(); });
+    file->addSeparator();
+    Quit1 = file->addAction(QStringLiteral("&Quit"), this, [this] { Quit1Click(); });
+    delete1 = MainMenu1->addAction(QStringLiteral("&Quiz"), this, [this] { delete1Click(); });
+    Reference1 = MainMenu1->addAction(QStringLiteral("&Reference"), this, [this] { Reference1Click(); });
+    quiz1 = MainMenu1->addAction(QStringLiteral("&Help"), this, [this] { quiz1Click(); });
+}
+
+void TForm1::FormCreate() {
+    windows_.EditMark = false;
+    wordListModel_.Load("data.txt");
+    update();
+    Memo1->clear();
+    keypad_->SetCaptions();
+}
+
+std::optional<std::size_t> TForm1::SelectedEntry() const { return ListBox1->SelectedRow(); }
+
+void TForm1::ClearSearchInput() { Memo1->clear(); }
+
+void TForm1::FocusSearchInput() { Memo1->setFocus(); }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Enter runs the search and then still reaches the input, which takes the line break.
+    if (watched == Memo1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->text() == QStringLiteral("\r"))
+        search->click();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Quit1Click();
+}
+
+void TForm1::searchClick() {
+    RunHandler([this] {
+        const TEncoded query = EncodeWindows1252(MemoText(*Memo1));
+        resultsModel_.Replace(query.Unstorable ? TWordList() : wordList_.Search(query.Bytes));
+        Memo1->clear();
+        Memo1->setFocus();
+        Memo1->update();
+    });
+}
+
+void TForm1::Button9Click() {
+    RunHandler([this] {
+        Memo1->clear();
+        resultsModel_.Replace(TWordList());
+        Memo1->setFocus();
+    });
+}
+
+void TForm1::Button10Click() {
+    RunHandler([this] {
+        QString text = MemoText(*Memo1);
+        if (!text.isEmpty())
+            text.chop(text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1);
+        SetMemoText(*Memo1, text);
+        Memo1->setFocus();
+        Memo1->moveCursor(QTextCursor::End);
+    });
+}
+
+void TForm1::ListBox1Click() {
+    RunHandler([this] { ShowSelectedLine(*ListBox1, wordList_); });
+}
+
+void TForm1::ListBox2Click() {
+    RunHandler([this] { ShowSelectedLine(*ListBox2, results_); });
+}
+
+void TForm1::ShowSelectedLine(const TListBox& listBox, const TWordList& lines) {
+    const std::optional<std::size_t> row = listBox.SelectedRow();
+    if (!row)
+        return;
+    Edit2->setText(DecodeWindows1252(lines.Get(*row)));
+    Edit2->setCursorPosition(0);
+}
+
+void TForm1::Add2Click() {
+    RunHandler([this] {
+        // A dialog opened to add can never replace an entry.
+        windows_.EditMark = false;
+        windows_.add->ShowModal();
+    });
+}
+
+void TForm1::Edit1Click() {
+    RunHandler([this] {
+        const std::optional<std::size_t> row = SelectedEntry();
+        if (!row) {
+            TMessageBoxes::Show(QStringLiteral("You must select a definition to edit"),
+                                QStringLiteral("No definition selected"));
+            return;
+        }
+        windows_.add->Fill(SplitEntry(wordList_.Get(*row)));
+        windows_.EditMark = true;
+        windows_.add->ShowModal();
+    });
+}
+
+void TForm1::Delete2Click() {
+    RunHandler([this] {
+        const std::optional<std::size_t> row = SelectedEntry();
+        if (!row) {
+            TMessageBoxes::Show(QStringLiteral("You must select a definition to delete"),
+                                QStringLiteral("No definition selected"));
+            return;
+        }
+        if (TMessageBoxes::Show(QStringLiteral("Are you sure?"), QStringLiteral("Delete definition?"),
+                                TButtons::OkCancel) != TAnswer::Ok)
+            return;
+        wordListModel_.DeleteAt(*row);
+        wordList_.Save("data.txt");
+        Memo1->clear();
+    });
+}
+
+void TForm1::Quit1Click() { QApplication::quit(); }
+
+void TForm1::delete1Click() {
+    RunHandler([this] { windows_.quiz->ShowWindow(); });
+}
+
+void TForm1::Reference1Click() {
+    RunHandler([this] { windows_.ref->ShowModal(); });
+}
+
+void TForm1::quiz1Click() {
+    RunHandler([this] { windows_.Form4->ShowModal(); });
+}

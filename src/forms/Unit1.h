@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ui/AccentKeypad.h"
+#include "ui/WordListModel.h"
+#include "wordlist/WordList.h"
+
+#include <QMainWindow>
+
+#include <optional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TListBox;
+struct TWindows;
+
+// The main window: the search input with its accent keypad, the results, the
+// whole word list and the status line. It owns the word list for the whole run.
+class TForm1 final : public QMainWindow {
+public:
+    explicit TForm1(TWindows& windows);
+
+    void FormCreate();
+
+    TWordListModel& WordListModel() { return wordListModel_; }
+    const TWordList& WordList() const { return wordList_; }
+    // The entry selected in the word list, which Edit and Delete act on.
+    std::optional<std::size_t> SelectedEntry() const;
+    void ClearSearchInput();
+    void FocusSearchInput();
+
+    QPlainTextEdit* Memo1;
+    QPushButton* Button10;
+    QPushButton* search;
+    QPushButton* Button9;
+    TListBox* ListBox2;
+    TListBox* ListBox1;
+    QLineEdit* Edit2;
+    QAction* Add2;
+    QAction* Edit1;
+    QAction* Delete2;
+    QAction* Quit1;
+    QAction* delete1;
+    QAction* Reference1;
+    QAction* quiz1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenu();
+    void searchClick();
+    void Button9Click();
+    void Button10Click();
+    void ListBox1Click();
+    void ListBox2Click();
+    void ShowSelectedLine(const TListBox& listBox, const TWordList& lines);
+    void Add2Click();
+    void Edit1Click();
+    void Delete2Click();
+    void Quit1Click();
+    void delete1Click();
+    void Reference1Click();
+    void quiz1Click();
+
+    TWindows& windows_;
+    TWordList wordList_;
+    TWordList results_;
+    TWordListModel wordListModel_;
+    TWordListModel resultsModel_;
+    std::optional<TAccentKeypad> keypad_;
+};

@@ -1,0 +1,140 @@
+#include "Unit2.h"
+
+#include "Unit1.h"
+#include "Windows.h"
+#include "ui/FormStyle.h"
+#include "ui/HandlerBoundary.h"
+#include "ui/MessageBoxes.h"
+#include "ui/TextEdge.h"
+#include "wordlist/EntryLine.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QLineEdit* AddField(QWidget* parent, const char* name, int y, const QFont& font) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setGeometry(8, y, 249, 24);
+    field->setFont(font);
+    return field;
+}
+
+QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption, int x,
+                       const QFont& font) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, 216, 105, 25);
+    button->setFont(font);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+Tadd::Tadd(TWindows& windows) : windows_(windows) {
+    setObjectName(QStringLiteral("add"));
+    setWindowTitle(QStringLiteral("Add a term"));
+    setFont(FormFont(11, false));
+    setFixedSize(273, 249);
+    const QFont bold = FormFont(13, true);
+
+    AddLabel(this, QStringLiteral("English word"), 8, 8, FormFont(11, true));
+    Edit1 = AddField(this, "Edit1", 24, bold);
+    AddLabel(this, QStringLiteral("Addition information"), 8, 48, bold);
+    Edit2 = AddField(this, "Edit2", 64, bold);
+    AddLabel(this, QStringLiteral("Spanish word"), 8, 96, bold);
+    Edit3 = AddField(this, "Edit3", 112, bold);
+    AddLabel(this, QStringLiteral("Additional informattion"), 8, 136, bold);
+    Edit4 = AddField(this, "Edit4", 152, bold);
+    keypad_.emplace(this, 8, 176, 3, bold, *Edit3);
+    Button1 = AddButton(this, "Button1", QStringLiteral("Add definition"), 24, bold);
+    Button2 = AddButton(this, "Button2", QStringLiteral("Exit"), 144, bold);
+
+    SetTabOrder({Edit1, Edit2, Edit3, Edit4, Button1, Button2, keypad_->Key(0), keypad_->Key(1),
+                 keypad_->Key(2), keypad_->Key(3), keypad_->Key(4), keypad_->Key(5),
+                 keypad_->Key(6), keypad_->Key(7)});
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+void Tadd::FormCreate() {
+    keypad_->SetCaptions();
+    if (!windows_.EditMark)
+        EmptyFields();
+}
+
+void Tadd::Fill(const TEntryParts& parts) {
+    Edit1->setText(DecodeWindows1252(parts.EnglishWord));
+    Edit2->setText(DecodeWindows1252(parts.EnglishInfo));
+    Edit3->setText(DecodeWindows1252(parts.SpanishWord));
+    Edit4->setText(DecodeWindows1252(parts.SpanishInfo));
+}
+
+void Tadd::ShowModal() {
+    CentreOnScreen(*this);
+    exec();
+}
+
+void Tadd::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Edit1->setFocus();
+}
+
+void Tadd::done(int result) {
+    windows_.EditMark = false;
+    QDialog::done(result);
+}
+
+void Tadd::Button1Click() {
+    RunHandler([this] {
+        if (!Edit1->text().isEmpty() && !Edit3->text().isEmpty()) {
+            if (RefuseUnstorableText())
+                return;
+            TWordListModel& wordList = windows_.Form1->WordListModel();
+            if (windows_.EditMark) {
+                if (const std::optional<std::size_t> row = windows_.Form1->SelectedEntry())
+                    wordList.DeleteAt(*row);
+                windows_.EditMark = false;
+            }
+            wordList.Add(ComposeEntry(EncodeWindows1252(Edit1->text()).Bytes,
+                                      EncodeWindows1252(Edit2->text()).Bytes,
+                                      EncodeWindows1252(Edit3->text()).Bytes,
+                                      EncodeWindows1252(Edit4->text()).Bytes));
+            EmptyFields();
+            wordList.List().Save("data.txt");
+            windows_.Form1->ClearSearchInput();
+        }
+        Edit1->setFocus();
+        windows_.EditMark = false;
+    });
+}
+
+// A character that the word list cannot hold is not saved as something else:
+// the user is told, and the fields keep their text, edit mode included.
+bool Tadd::RefuseUnstorableText() {
+    for (const QLineEdit* field : {Edit1, Edit2, Edit3, Edit4}) {
+        if (const std::optional<char32_t> character = FirstCharacterNotForEntryLines(field->text())) {
+            TMessageBoxes::Show(QStringLiteral("The character %1 cannot be stored in the word list.")
+                                    .arg(DescribeCharacter(*character)),
+                                windowTitle());
+            return true;
+        }
+    }
+    return false;
+}
+
+void Tadd::Button2Click() {
+    RunHandler([this] {
+        EmptyFields();
+        close();
+        windows_.Form1->FocusSearchInput();
+    });
+}
+
+void Tadd::EmptyFields() {
+    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4})
+        field->clear();
+}

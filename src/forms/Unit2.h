@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/AccentKeypad.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+struct TEntryParts;
+struct TWindows;
+
+// The "Add a term" dialog. It stays open after each saved term, so that several
+// can be entered in a row; in edit mode its first save replaces the entry
+// selected in the main window's word list.
+class Tadd final : public QDialog {
+public:
+    explicit Tadd(TWindows& windows);
+
+    void FormCreate();
+    void Fill(const TEntryParts& parts);
+    void ShowModal();
+
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QLineEdit* Edit4;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+    // Every way out of the dialog ends edit mode.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Button1Click();
+    void Button2Click();
+    void EmptyFields();
+    bool RefuseUnstorableText();
+
+    TWindows& windows_;
+    std::optional<TAccentKeypad> keypad_;
+};

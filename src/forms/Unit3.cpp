@@ -1,0 +1,129 @@
+#include "Unit3.h"
+
+#include "Unit1.h"
+#include "Windows.h"
+#include "ui/FormStyle.h"
+#include "ui/HandlerBoundary.h"
+#include "ui/MessageBoxes.h"
+#include "ui/TextEdge.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QRadioButton* AddChoice(QWidget* parent, const char* name, const QString& caption, int y,
+                        const QFont& font) {
+    auto* choice = new QRadioButton(caption, parent);
+    choice->setObjectName(QString::fromLatin1(name));
+    choice->setGeometry(208, y, 177, 17);
+    choice->setFont(font);
+    return choice;
+}
+
+QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption, int x,
+                       const QFont& font) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, 120, 97, 25);
+    button->setFont(font);
+    return button;
+}
+
+} // namespace
+
+Tquiz::Tquiz(TWindows& windows) : windows_(windows) {
+    setObjectName(QStringLiteral("quiz"));
+    setWindowFlag(Qt::Window);
+    setWindowTitle(QStringLiteral("Test yourself"));
+    setFont(FormFont(11, false));
+    resize(390, 162);
+
+    const QFont large = FormFont(19, true);
+    const QFont medium = FormFont(13, true);
+    AddLabel(this, QStringLiteral("What is the translation for :"), 8, 8, medium);
+    Label2 = AddLabel(this, QStringLiteral("click Next to begin."), 8, 40, large);
+    Label1 = AddLabel(this, QStringLiteral("Your selection"), 8, 80, large);
+    Label3 = AddLabel(this, QStringLiteral("result"), 224, 80, large);
+    RadioButton1 = AddChoice(this, "RadioButton1", QStringLiteral("Answer 1"), 8, medium);
+    RadioButton2 = AddChoice(this, "RadioButton2", QStringLiteral("Answer 2"), 32, medium);
+    RadioButton3 = AddChoice(this, "RadioButton3", QStringLiteral("Answer 3"), 56, medium);
+    Button1 = AddButton(this, "Button1", QStringLiteral("Next"), 72, FormFont(11, true));
+    Button2 = AddButton(this, "Button2", QStringLiteral("Exit"), 208, medium);
+
+    choices_ = new QButtonGroup(this);
+    for (QRadioButton* choice : {RadioButton1, RadioButton2, RadioButton3})
+        choices_->addButton(choice);
+    SetTabOrder({RadioButton1, RadioButton2, RadioButton3, Button1, Button2});
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    // Only a choice that becomes checked reports; unchecking and clicking the
+    // checked choice again do not.
+    connect(choices_, &QButtonGroup::buttonToggled, this,
+            [this](QAbstractButton* choice, bool checked) {
+                if (checked)
+                    RadioButtonClick(*choice);
+            });
+}
+
+void Tquiz::FormCreate() {
+    UncheckChoices();
+    Label1->clear();
+    Label3->clear();
+}
+
+void Tquiz::ShowWindow() {
+    if (!isVisible())
+        CentreOnScreen(*this);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Tquiz::Button1Click() {
+    RunHandler([this] {
+        UncheckChoices();
+        Label1->clear();
+        Label3->clear();
+        const std::optional<TQuizQuestion> question =
+            quiz_.DrawQuestion(windows_.Form1->WordList());
+        if (!question) {
+            TMessageBoxes::Show(QStringLiteral("The quiz needs at least three terms in the word list."),
+                                windowTitle());
+            return;
+        }
+        ShowLabelText(*Label2, DecodeWindows1252(question->Prompt));
+        RadioButton1->setText(DecodeWindows1252(question->Options[0]));
+        RadioButton2->setText(DecodeWindows1252(question->Options[1]));
+        RadioButton3->setText(DecodeWindows1252(question->Options[2]));
+    });
+}
+
+void Tquiz::Button2Click() {
+    RunHandler([this] { close(); });
+}
+
+void Tquiz::RadioButtonClick(const QAbstractButton& choice) {
+    RunHandler([this, &choice] {
+        ShowLabelText(*Label1, choice.text());
+        ShowLabelText(*Label3, DecodeWindows1252(
+                                   quiz_.CheckAnswer(EncodeWindows1252(choice.text()).Bytes)));
+    });
+}
+
+// Unchecking one radio button of a group is refused while the group keeps
+// exactly one checked.
+void Tquiz::UncheckChoices() {
+    choices_->setExclusive(false);
+    for (QAbstractButton* choice : choices_->buttons())
+        choice->setChecked(false);
+    choices_->setExclusive(true);
+}
+
+void Tquiz::ShowLabelText(QLabel& label, const QString& text) {
+    label.setText(text);
+    label.adjustSize();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+class TClickableLabel;
+struct TWindows;
+
+// The "Help" window shows help.txt. A blank label in its bottom-right corner
+// writes the whole word list to exported.txt when clicked.
+class TForm4 final : public QDialog {
+public:
+    explicit TForm4(TWindows& windows);
+
+    void FormCreate();
+    void ShowModal();
+
+    QPlainTextEdit* Memo1;
+    QPushButton* Button1;
+    TClickableLabel* Label1;
+
+private:
+    void Label1Click();
+
+    TWindows& windows_;
+};
