@@ -1,0 +1,194 @@
+#include "FormsTest.h"
+
+#include "forms/Unit4.h"
+#include "forms/Unit6.h"
+#include "ui/AccentKeypad.h"
+#include "ui/ListBox.h"
+#include "ui/MemoText.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const std::string kWords = "house = casa\r\nbox = caja\r\nhouse(noun) = casa(f)\r\n"
+                           "doghouse = caseta\r\ncat = gato\r\ncoffee = caf\xE9(el)\r\n";
+
+class MainWindowTest : public FormsTest {
+protected:
+    void SetUp() override {
+        WriteFiles(kWords);
+        Start();
+    }
+
+    QPushButton& Key(const char* name) const { return *Form1().findChild<QPushButton*>(name); }
+    QString Input() const { return MemoText(*Form1().Memo1); }
+};
+
+TEST_F(FormsTest, StartUpWithoutItsFilesReportsEachAndOpensEmpty) {
+    Start();
+    ASSERT_EQ(boxes.size(), 3u);
+    const char* const files[] = {"data.txt", "help.txt", "reference.txt"};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].Text, QStringLiteral("Cannot open file %1.").arg(files[i]));
+        EXPECT_EQ(boxes[i].Title, QStringLiteral("forms_tests"));
+        EXPECT_EQ(boxes[i].Icon, TIcon::Stop);
+        EXPECT_EQ(boxes[i].Buttons, TButtons::Ok);
+    }
+    EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 0);
+    EXPECT_TRUE(Form1().findChild<QPushButton*>("Button1")->text().isEmpty())
+        << "the rest of the main window's creation is skipped";
+    EXPECT_TRUE(Windows().Form4->Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(Windows().ref->Memo1->toPlainText().isEmpty());
+}
+
+TEST_F(MainWindowTest, ShowsTheSortedWordListAndTheKeypad) {
+    EXPECT_EQ(ListBoxLines(*Form1().ListBox1),
+              (std::vector<QString>{"box = caja", "cat = gato", QString::fromUtf8("coffee = café(el)"),
+                                    "doghouse = caseta", "house = casa", "house(noun) = casa(f)"}));
+    EXPECT_EQ(Key("Button1").text(), QString::fromUtf8("á"));
+    EXPECT_EQ(Key("Button8").text(), QString::fromUtf8("æ"));
+    EXPECT_EQ(Key("Button6").accessibleName(), QStringLiteral("n with tilde"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, SearchFindsTheLinesAndEmptiesTheInput) {
+    QTest::keyClicks(Form1().Memo1, "cas");
+    QTest::mouseClick(Form1().search, Qt::LeftButton);
+    EXPECT_EQ(ListBoxLines(*Form1().ListBox2),
+              (std::vector<QString>{"doghouse = caseta", "house = casa", "house(noun) = casa(f)"}));
+    EXPECT_TRUE(Input().isEmpty());
+    EXPECT_TRUE(Form1().Memo1->hasFocus());
+}
+
+TEST_F(MainWindowTest, EnterSearchesAndLeavesItsLineBreakInTheInput) {
+    QTest::keyClicks(Form1().Memo1, "gato");
+    QTest::keyClick(Form1().Memo1, Qt::Key_Return);
+    EXPECT_EQ(ListBoxLines(*Form1().ListBox2), (std::vector<QString>{"cat = gato"}));
+    EXPECT_EQ(Input(), QStringLiteral("\r\n"));
+
+    QTest::keyClicks(Form1().Memo1, "caja");
+    QTest::keyClick(Form1().Memo1, Qt::Key_Return);
+    EXPECT_EQ(ListBoxLines(*Form1().ListBox2), (std::vector<QString>{"box = caja"}));
+}
+
+TEST_F(MainWindowTest, NonAsciiTypedTextSearchesAndUnstorableTextFindsNothing) {
+    Type(*Form1().Memo1, QString::fromUtf8("café"));
+    QTest::mouseClick(Form1().search, Qt::LeftButton);
+    EXPECT_EQ(ListBoxLines(*Form1().ListBox2), (std::vector<QString>{QString::fromUtf8("coffee = café(el)")}));
+
+    Type(*Form1().Memo1, QString::fromUtf8("casa字"));
+    QTest::mouseClick(Form1().search, Qt::LeftButton);
+    EXPECT_TRUE(ListBoxLines(*Form1().ListBox2).empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, KeypadAppendsAtTheEndAndPutsTheCaretThere) {
+    QTest::keyClicks(Form1().Memo1, "caf");
+    Form1().Memo1->moveCursor(QTextCursor::Start);
+    QTest::mouseClick(&Key("Button2"), Qt::LeftButton);
+    EXPECT_EQ(Input(), QString::fromUtf8("café"));
+    EXPECT_TRUE(Form1().Memo1->hasFocus());
+    EXPECT_EQ(Form1().Memo1->textCursor().position(), 4);
+    EXPECT_FALSE(Form1().Memo1->textCursor().hasSelection());
+}
+
+TEST_F(MainWindowTest, DeleteKeyRemovesOneByteAndALineBreakCountsAsTwo) {
+    QTest::mouseClick(Form1().Button10, Qt::LeftButton);
+    EXPECT_TRUE(Input().isEmpty());
+    EXPECT_TRUE(Form1().Memo1->hasFocus());
+
+    QTest::keyClicks(Form1().Memo1, "ab");
+    QTest::mouseClick(Form1().Button10, Qt::LeftButton);
+    EXPECT_EQ(Input(), QStringLiteral("a"));
+
+    SetMemoText(*Form1().Memo1, QStringLiteral("x\r\n"));
+    QTest::mouseClick(Form1().Button10, Qt::LeftButton);
+    EXPECT_EQ(Input(), QStringLiteral("x\r"));
+    QTest::mouseClick(Form1().Button10, Qt::LeftButton);
+    EXPECT_EQ(Input(), QStringLiteral("x"));
+    EXPECT_EQ(Form1().Memo1->textCursor().position(), 1);
+}
+
+TEST_F(MainWindowTest, ClearEmptiesInputAndResults) {
+    QTest::keyClicks(Form1().Memo1, "cas");
+    QTest::mouseClick(Form1().search, Qt::LeftButton);
+    QTest::keyClicks(Form1().Memo1, "x");
+    QTest::mouseClick(Form1().Button9, Qt::LeftButton);
+    EXPECT_TRUE(Input().isEmpty());
+    EXPECT_TRUE(ListBoxLines(*Form1().ListBox2).empty());
+    EXPECT_TRUE(Form1().Memo1->hasFocus());
+}
+
+TEST_F(MainWindowTest, ClickKeysAndTypeAheadShowTheLineInTheStatusLine) {
+    ClickRow(*Form1().ListBox1, 2);
+    EXPECT_EQ(Form1().Edit2->text(), QString::fromUtf8("coffee = café(el)"));
+
+    QTest::keyClick(Form1().ListBox1, Qt::Key_Down);
+    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("doghouse = caseta"));
+
+    QTest::keyClicks(Form1().ListBox1, "ho");
+    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("house = casa"));
+
+    QTest::keyClicks(Form1().Memo1, "gato");
+    QTest::mouseClick(Form1().search, Qt::LeftButton);
+    ClickRow(*Form1().ListBox2, 0);
+    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("cat = gato"));
+    ClickRow(*Form1().ListBox1, 4);
+    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("house = casa"))
+        << "clicking the line already selected shows it again";
+    EXPECT_TRUE(Form1().Edit2->isReadOnly());
+}
+
+TEST_F(MainWindowTest, DeleteAsksAndRewritesTheFile) {
+    Form1().Delete2->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, QStringLiteral("You must select a definition to delete"));
+    EXPECT_EQ(boxes[0].Title, QStringLiteral("No definition selected"));
+
+    ClickRow(*Form1().ListBox1, 0);
+    AnswerNextBox(TAnswer::Cancel);
+    Form1().Delete2->trigger();
+    EXPECT_EQ(boxes.back().Text, QStringLiteral("Are you sure?"));
+    EXPECT_EQ(boxes.back().Title, QStringLiteral("Delete definition?"));
+    EXPECT_EQ(boxes.back().Buttons, TButtons::OkCancel);
+    EXPECT_EQ(folder.Read("data.txt"), kWords) << "Cancel changes nothing";
+
+    QTest::keyClicks(Form1().Memo1, "typed");
+    Form1().Delete2->trigger();
+    EXPECT_EQ(ListBoxLines(*Form1().ListBox1).front(), QStringLiteral("cat = gato"));
+    EXPECT_EQ(folder.Read("data.txt").find("box = caja"), std::string::npos);
+    EXPECT_EQ(folder.Read("data.txt"), std::string(Form1().WordList().Text()));
+    EXPECT_TRUE(Input().isEmpty());
+}
+
+TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheChangeStaysInMemory) {
+    std::filesystem::remove(folder.File("data.txt"));
+    std::filesystem::create_directory(folder.File("data.txt"));
+    ClickRow(*Form1().ListBox1, 0);
+    QTest::keyClicks(Form1().Memo1, "typed");
+    Form1().Delete2->trigger();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].Text, QStringLiteral("Cannot create file data.txt."));
+    EXPECT_EQ(boxes[1].Icon, TIcon::Stop);
+    EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 5);
+    EXPECT_EQ(Input(), QStringLiteral("typed")) << "the rest of the handler is skipped";
+}
+
+TEST_F(MainWindowTest, TabFollowsTheWindowsOrder) {
+    const auto key = [this](int number) { return &Key(("Button" + std::to_string(number)).c_str()); };
+    const std::vector<QWidget*> order = {Form1().Memo1, Form1().ListBox1, key(1), key(2), key(3),
+                                         key(4), Form1().search, key(5), key(6), key(7), key(8),
+                                         Form1().ListBox2, Form1().Button9, Form1().Button10,
+                                         Form1().Edit2};
+    order.front()->setFocus();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
+    }
+}
+
+} // namespace

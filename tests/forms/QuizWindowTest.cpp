@@ -1,0 +1,95 @@
+#include "FormsTest.h"
+
+#include "forms/Unit3.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class QuizWindowTest : public FormsTest {
+protected:
+    void SetUp() override {
+        WriteFiles("dog = perro\r\ncat = gato\r\nhouse(noun) = casa(f)\r\n");
+        Start();
+        Form1().delete1->trigger();
+    }
+
+    Tquiz& Quiz() const { return *Windows().quiz; }
+    // A click on the round indicator, which the whole button answers to.
+    static void Choose(QRadioButton* choice) {
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+    }
+    std::vector<QRadioButton*> Choices() const {
+        return {Quiz().RadioButton1, Quiz().RadioButton2, Quiz().RadioButton3};
+    }
+    // The word list's lines, each with its English and Spanish words.
+    QString AnswerTo(const QString& prompt) const {
+        const std::map<QString, QString> answers = {
+            {"dog", "perro"}, {"cat", "gato"}, {"house(noun)", "casa"},
+            {"perro", "dog"}, {"gato", "cat"}, {"casa(f)", "house"}};
+        return answers.at(prompt);
+    }
+};
+
+TEST_F(QuizWindowTest, OpensWithoutBlockingAndShowsItsStartingState) {
+    EXPECT_TRUE(Quiz().isVisible());
+    EXPECT_FALSE(Quiz().isModal());
+    EXPECT_EQ(Quiz().Label2->text(), QStringLiteral("click Next to begin."));
+    EXPECT_TRUE(Quiz().Label1->text().isEmpty());
+    EXPECT_TRUE(Quiz().Label3->text().isEmpty());
+    for (QRadioButton* choice : Choices())
+        EXPECT_FALSE(choice->isChecked());
+    Choose(Quiz().RadioButton2);
+    EXPECT_EQ(Quiz().Label1->text(), QStringLiteral("Answer 2"));
+    EXPECT_EQ(Quiz().Label3->text(), QStringLiteral("Incorrect"));
+}
+
+TEST_F(QuizWindowTest, NextAsksAndEachNewlyCheckedChoiceReports) {
+    Choose(Quiz().RadioButton1);
+    QTest::mouseClick(Quiz().Button1, Qt::LeftButton);
+    for (QRadioButton* choice : Choices())
+        EXPECT_FALSE(choice->isChecked());
+    EXPECT_TRUE(Quiz().Label1->text().isEmpty());
+    EXPECT_TRUE(Quiz().Label3->text().isEmpty());
+
+    const QString answer = AnswerTo(Quiz().Label2->text());
+    QRadioButton* right = nullptr;
+    QRadioButton* wrong = nullptr;
+    for (QRadioButton* choice : Choices())
+        (choice->text() == answer ? right : wrong) = choice;
+    ASSERT_TRUE(right && wrong);
+
+    Choose(right);
+    EXPECT_EQ(Quiz().Label1->text(), answer);
+    EXPECT_EQ(Quiz().Label3->text(), QStringLiteral("Correct"));
+    Choose(wrong);
+    EXPECT_EQ(Quiz().Label1->text(), wrong->text());
+    EXPECT_EQ(Quiz().Label3->text(), QStringLiteral("Incorrect"));
+    Quiz().Label3->clear();
+    Choose(wrong);
+    EXPECT_TRUE(Quiz().Label3->text().isEmpty()) << "the checked choice clicked again does not report";
+}
+
+TEST_F(QuizWindowTest, ExitHidesAndReopeningShowsTheWindowAsItWasLeft) {
+    QTest::mouseClick(Quiz().Button1, Qt::LeftButton);
+    const QString prompt = Quiz().Label2->text();
+    QTest::mouseClick(Quiz().Button2, Qt::LeftButton);
+    EXPECT_FALSE(Quiz().isVisible());
+    Form1().delete1->trigger();
+    EXPECT_TRUE(Quiz().isVisible());
+    EXPECT_EQ(Quiz().Label2->text(), prompt);
+}
+
+TEST_F(QuizWindowTest, FewerThanThreeTermsDrawNothingAndSaySo) {
+    Form1().WordListModel().DeleteAt(0);
+    QTest::mouseClick(Quiz().Button1, Qt::LeftButton);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, QStringLiteral("The quiz needs at least three terms in the word list."));
+    EXPECT_EQ(Quiz().Label2->text(), QStringLiteral("click Next to begin."));
+    EXPECT_EQ(Quiz().RadioButton1->text(), QStringLiteral("Answer 1"));
+}
+
+} // namespace

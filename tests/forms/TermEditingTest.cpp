@@ -1,0 +1,174 @@
+#include "FormsTest.h"
+
+#include "forms/Unit2.h"
+#include "ui/ListBox.h"
+#include "ui/MemoText.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+class TermEditingTest : public FormsTest {
+protected:
+    void SetUp() override {
+        WriteFiles("house (noun) = casa\r\ncat = gato\r\ndog = perro\r\n");
+        Start();
+    }
+
+    Tadd& Dialog() const { return *Windows().add; }
+
+    void FillDialog(const QString& english, const QString& englishInfo, const QString& spanish,
+                    const QString& spanishInfo) const {
+        Dialog().Edit1->setText(english);
+        Dialog().Edit2->setText(englishInfo);
+        Dialog().Edit3->setText(spanish);
+        Dialog().Edit4->setText(spanishInfo);
+    }
+    void ClickAdd() const { QTest::mouseClick(Dialog().Button1, Qt::LeftButton); }
+
+    // Opens the modal dialog through the menu action and works in it while it is open.
+    void InDialogOpenedBy(QAction& action, const std::function<void()>& work) const {
+        QTimer::singleShot(0, [this, work] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&Dialog()));
+            work();
+            if (Dialog().isVisible())
+                Dialog().close();
+        });
+        action.trigger();
+    }
+
+    std::string DataFile() const { return folder.Read("data.txt"); }
+};
+
+TEST_F(TermEditingTest, AddSavesTheTermAndStaysOpenForTheNext) {
+    SetMemoText(*Form1().Memo1, QStringLiteral("query"));
+    InDialogOpenedBy(*Form1().Add2, [this] {
+        EXPECT_TRUE(Dialog().Edit1->hasFocus());
+        FillDialog("house", "noun", QString::fromUtf8("casa"), "f");
+        ClickAdd();
+        EXPECT_TRUE(Dialog().isVisible());
+        EXPECT_TRUE(Dialog().Edit1->text().isEmpty() && Dialog().Edit4->text().isEmpty());
+        EXPECT_TRUE(Dialog().Edit1->hasFocus());
+    });
+    EXPECT_EQ(DataFile(),
+              "cat = gato\r\ndog = perro\r\nhouse (noun) = casa\r\nhouse(noun) = casa(f)\r\n");
+    EXPECT_TRUE(MemoText(*Form1().Memo1).isEmpty());
+}
+
+TEST_F(TermEditingTest, KeypadWritesIntoTheSpanishWord) {
+    InDialogOpenedBy(*Form1().Add2, [this] {
+        QTest::mouseClick(Dialog().findChild<QPushButton*>("Button8"), Qt::LeftButton);
+        QTest::mouseClick(Dialog().findChild<QPushButton*>("Button3"), Qt::LeftButton);
+        EXPECT_EQ(Dialog().Edit3->text(), QString::fromUtf8("ñá"));
+        EXPECT_TRUE(Dialog().Edit3->hasFocus());
+    });
+}
+
+TEST_F(TermEditingTest, WithoutBothWordsNothingIsSavedAndNothingSaid) {
+    FillDialog("tree", "", "", "m");
+    ClickAdd();
+    EXPECT_EQ(Form1().WordList().Count(), 3u);
+    EXPECT_EQ(Dialog().Edit1->text(), QStringLiteral("tree"));
+    EXPECT_TRUE(boxes.empty());
+
+    FillDialog(" ", "", " ", "");
+    ClickAdd();
+    EXPECT_EQ(Form1().WordList().Get(0), "  =  ") << "blanks count as typed";
+}
+
+TEST_F(TermEditingTest, ACharacterTheListCannotHoldIsRefusedAndNothingIsLost) {
+    FillDialog("tree", "", QString::fromUtf8("árbol🌳"), "el");
+    ClickAdd();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text,
+              QString::fromUtf8("The character \"🌳\" (U+1F333) cannot be stored in the word list."));
+    EXPECT_EQ(Dialog().Edit3->text(), QString::fromUtf8("árbol🌳"));
+    EXPECT_EQ(Form1().WordList().Count(), 3u);
+    EXPECT_EQ(DataFile(), "house (noun) = casa\r\ncat = gato\r\ndog = perro\r\n");
+}
+
+TEST_F(TermEditingTest, EditReplacesTheSelectedEntryInItsNormalForm) {
+    Form1().Edit1->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, QStringLiteral("You must select a definition to edit"));
+
+    ClickRow(*Form1().ListBox1, 2);
+    InDialogOpenedBy(*Form1().Edit1, [this] {
+        EXPECT_EQ(Dialog().Edit1->text(), QStringLiteral("house"));
+        EXPECT_EQ(Dialog().Edit2->text(), QStringLiteral("noun"));
+        EXPECT_EQ(Dialog().Edit3->text(), QStringLiteral("casa"));
+        ClickAdd();
+    });
+    EXPECT_EQ(DataFile(), "cat = gato\r\ndog = perro\r\nhouse(noun) = casa\r\n");
+}
+
+TEST_F(TermEditingTest, DoubleClickEditsAndTheResultsKeepTheOldLine) {
+    QTest::keyClicks(Form1().Memo1, "perro");
+    QTest::mouseClick(Form1().search, Qt::LeftButton);
+    const QRect row = Form1().ListBox1->visualRect(Form1().ListBox1->model()->index(1, 0));
+    QTimer::singleShot(0, [this] {
+        EXPECT_TRUE(Dialog().isVisible());
+        Dialog().Edit3->setText(QStringLiteral("perrito"));
+        ClickAdd();
+        Dialog().close();
+    });
+    // Through the window, so that the application itself makes the double click
+    // out of two quick clicks, as it does for a user.
+    QTest::mouseDClick(Form1().windowHandle(), Qt::LeftButton, {},
+                       Form1().ListBox1->viewport()->mapTo(&Form1(), row.center()));
+    EXPECT_EQ(DataFile(), "cat = gato\r\ndog = perrito\r\nhouse (noun) = casa\r\n");
+    EXPECT_EQ(ListBoxLines(*Form1().ListBox2), (std::vector<QString>{"dog = perro"}));
+}
+
+TEST_F(TermEditingTest, ADialogOpenedToAddNeverRemovesAnEntry) {
+    ClickRow(*Form1().ListBox1, 0);
+    InDialogOpenedBy(*Form1().Edit1, [] {});
+    InDialogOpenedBy(*Form1().Add2, [this] {
+        FillDialog("bird", "", QString::fromUtf8("pájaro"), "el");
+        ClickAdd();
+    });
+    EXPECT_EQ(Form1().WordList().Count(), 4u);
+    EXPECT_EQ(Form1().WordList().Get(1), "cat = gato");
+}
+
+TEST_F(TermEditingTest, AnEmptiedWordEndsEditModeSoTheNextSaveAddsBeside) {
+    ClickRow(*Form1().ListBox1, 0);
+    InDialogOpenedBy(*Form1().Edit1, [this] {
+        Dialog().Edit3->clear();
+        ClickAdd();
+        Dialog().Edit3->setText(QStringLiteral("gatito"));
+        ClickAdd();
+    });
+    EXPECT_EQ(Form1().WordList().Count(), 4u);
+    EXPECT_EQ(Form1().WordList().Get(0), "cat = gatito");
+    EXPECT_EQ(Form1().WordList().Get(1), "cat = gato");
+}
+
+TEST_F(TermEditingTest, ExitEmptiesTheFieldsAndFocusesTheSearchInput) {
+    InDialogOpenedBy(*Form1().Add2, [this] {
+        FillDialog("a", "b", "c", "d");
+        QTest::mouseClick(Dialog().Button2, Qt::LeftButton);
+    });
+    EXPECT_TRUE(Dialog().Edit1->text().isEmpty() && Dialog().Edit2->text().isEmpty());
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(Form1().focusWidget(), Form1().Memo1);
+}
+
+TEST_F(TermEditingTest, AFailedSaveIsReportedAndKeepsTheTermInMemory) {
+    std::filesystem::remove(folder.File("data.txt"));
+    std::filesystem::create_directory(folder.File("data.txt"));
+    FillDialog("bird", "", QString::fromUtf8("pájaro"), "");
+    ClickAdd();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, QStringLiteral("Cannot create file data.txt."));
+    EXPECT_EQ(Form1().WordList().Count(), 4u);
+}
+
+} // namespace
