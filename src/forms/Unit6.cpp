@@ -22,7 +22,7 @@ Tref::Tref() {
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The tables of the reference line their columns up with tabs.
-    Memo1->setTabStopDistance(12 * QFontMetricsF(Memo1->font()).averageCharWidth());
+    Memo1->setTabStopDistance(8 * QFontMetricsF(Memo1->font()).averageCharWidth());
     Button1 = new QPushButton(QStringLiteral("Close"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(272, 424, 97, 25);
