@@ -95,13 +95,13 @@ TForm1::TForm1(TWindows& windows)
     connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
     connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
     // A click, an arrow key and type-ahead all count as a click on the line.
-    connect(ListBox1, &QListView::clicked, this, [this] { ListBox1Click(); });
+    connect(ListBox1, &QAbstractItemView::clicked, this, [this] { ListBox1Click(); });
     connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { ListBox1Click(); });
-    connect(ListBox2, &QListView::clicked, this, [this] { ListBox2Click(); });
+    connect(ListBox2, &QAbstractItemView::clicked, this, [this] { ListBox2Click(); });
     connect(ListBox2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { ListBox2Click(); });
-    connect(ListBox1, &QListView::doubleClicked, this, [this] { Edit1->trigger(); });
+    connect(ListBox1, &QAbstractItemView::doubleClicked, this, [this] { Edit1->trigger(); });
 
     BuildMenu();
     const int menuHeight = menuBar()->sizeHint().height();

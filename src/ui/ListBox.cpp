@@ -2,32 +2,24 @@
 
 #include "WordListModel.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QStyledItemDelegate>
 
-namespace {
-
-class TFixedHeightDelegate final : public QStyledItemDelegate {
-public:
-    TFixedHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
-    }
-
-private:
-    int height_;
-};
-
-} // namespace
-
-TListBox::TListBox(QWidget* parent, TWordListModel& model, int itemHeight) : QListView(parent) {
+TListBox::TListBox(QWidget* parent, TWordListModel& model, int itemHeight) : QTableView(parent) {
     setModel(&model);
-    setItemDelegate(new TFixedHeightDelegate(itemHeight, this));
-    setUniformItemSizes(true);
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(itemHeight);
+    verticalHeader()->setDefaultSectionSize(itemHeight);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 std::optional<std::size_t> TListBox::SelectedRow() const {

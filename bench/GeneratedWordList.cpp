@@ -1,0 +1,63 @@
+#include "GeneratedWordList.h"
+
+#include "wordlist/ByteSearch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <random>
+
+std::string GenerateWordList(std::size_t lines) {
+    static const char* const kNotes[] = {"", "(v)", "(el)", "(la)", "(los)", "(las)"};
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzaeiou\xE1\xE9\xED\xF3\xFA\xF1";
+    std::mt19937 random(static_cast<unsigned>(lines));
+    const auto word = [&](std::size_t length) {
+        std::string text(length, ' ');
+        for (char& c : text)
+            c = letters[random() % letters.size()];
+        return text;
+    };
+    std::string text;
+    text.reserve(lines * 28);
+    for (std::size_t i = 0; i < lines; ++i) {
+        text += word(3 + random() % 7);
+        text += kNotes[random() % 2];
+        text += " = ";
+        text += word(3 + random() % 7);
+        text += kNotes[random() % 6];
+        text += "\r\n";
+    }
+    return text;
+}
+
+double BestSeconds(const std::function<void()>& work, int repeats) {
+    double best = 1e30;
+    for (int i = 0; i < repeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+std::size_t CountWithMemmem(std::string_view text, std::string_view needle) {
+    std::size_t hits = 0;
+    for (std::size_t from = 0;;) {
+        const std::size_t found = FindBytes(text.substr(from), needle);
+        if (found == std::string_view::npos)
+            return hits;
+        ++hits;
+        from += found + needle.size();
+    }
+}
+
+double SortSeconds(const std::string& fileName, int repeats) {
+    const std::string command = "LC_ALL=C sort -f '" + fileName + "' > /dev/null";
+    return BestSeconds(
+        [&] {
+            if (std::system(command.c_str()) != 0)
+                std::abort();
+        },
+        repeats);
+}
