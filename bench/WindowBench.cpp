@@ -1,7 +1,8 @@
 // Prints what the window program costs with a word list of a million terms: the
 // time from process start to the main window painted (offscreen), one search,
 // one add and one delete, each with its save, and the peak memory. Beside each
-// stand the references of the same run: the core's own load, `LC_ALL=C sort -f`
+// stand the references of the same run: the core's own load (in a fresh process
+// like the program's, and repeated in one process), `LC_ALL=C sort -f`
 // of the same file, one memmem pass over its bytes, and one plain write of the
 // same bytes to a new file in the same folder, flushed to disk as a save is.
 
@@ -66,14 +67,15 @@ double SecondsOfEvent(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// In the child process: start the program's windows in the folder, as the
-// program does, and work them.
+// In the child process: start the program's windows in the folder as the
+// program's entry does, and work them.
 int Measure(const char* folder, int argc, char* argv[]) {
     fs::current_path(folder);
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    TForm1::TWordListSource wordList = TWindowSet::StartReadingDataFile();
     QApplication application(argc, argv);
     TMessageBoxes::SetResponder([](const TMessageBoxRequest&) { return TAnswer::Ok; });
-    TWindowSet windows;
+    TWindowSet windows(wordList);
     TForm1& form1 = *windows.Windows().Form1;
     TPaintWatch watch;
     form1.ListBox1->viewport()->installEventFilter(&watch);
@@ -99,6 +101,29 @@ int Measure(const char* folder, int argc, char* argv[]) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%lld %.6f %.6f %.6f %ld %zu\n", paintedAt, search, add, remove, usage.ru_maxrss, hits);
     return 0;
+}
+
+// In a child process: the core's load alone, in a process as fresh as the
+// program's own at start-up, whose memory has never been touched.
+int MeasureLoad(const char* fileName) {
+    TWordList list;
+    const auto start = std::chrono::steady_clock::now();
+    list.Load(fileName);
+    std::printf("%.6f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return 0;
+}
+
+double FreshProcessLoadSeconds(const std::string& self, const std::string& fileName) {
+    const std::string command = "'" + self + "' --load '" + fileName + "'";
+    double best = 1e30;
+    for (int run = 0; run < kRepeats; ++run) {
+        FILE* child = popen(command.c_str(), "r");
+        double seconds = 0;
+        if (!child || std::fscanf(child, "%lf", &seconds) != 1 || pclose(child) != 0)
+            std::exit(1);
+        best = std::min(best, seconds);
+    }
+    return best;
 }
 
 struct TWindowFigures {
@@ -168,6 +193,8 @@ void PrintRow(const char* what, double value, const char* reference, double refe
 int main(int argc, char* argv[]) {
     if (argc == 3 && std::string(argv[1]) == "--measure")
         return Measure(argv[2], argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--load")
+        return MeasureLoad(argv[2]);
 
     const std::string self = fs::canonical("/proc/self/exe").string();
     const fs::path root = fs::temp_directory_path() / "quelvana-window-bench";
@@ -184,6 +211,8 @@ int main(int argc, char* argv[]) {
 
     const double loadSaved = BestSeconds([&] { list.Load(savedFile); }, kRepeats);
     const double loadImported = BestSeconds([&] { list.Load(importedFile); }, kRepeats);
+    const double freshLoadSaved = FreshProcessLoadSeconds(self, savedFile);
+    const double freshLoadImported = FreshProcessLoadSeconds(self, importedFile);
     const double sort = SortSeconds(importedFile, kRepeats);
     const double memmem = BestSeconds([&] { CountWithMemmem(saved, kQuery); }, kRepeats);
     const double plainWrite =
@@ -197,8 +226,13 @@ int main(int argc, char* argv[]) {
     std::printf("%zu terms, data.txt %.1f MiB, search for \"%s\" (%zu hits), best of %d runs\n\n",
                 kLines, fileMegabytes, kQuery.c_str(), savedRun.hits, kRepeats);
     std::printf("%-34s %12s | %-30s %12s | %s\n", "measured", "", "reference", "", "ratio");
-    PrintRow("start-up to painted, saved file", savedRun.startUp, "core load, saved file", loadSaved, 1.5);
-    PrintRow("start-up to painted, unsorted", importedRun.startUp, "core load, unsorted file",
+    PrintRow("start-up to painted, saved file", savedRun.startUp, "core load, fresh process",
+             freshLoadSaved, 1.5);
+    PrintRow("start-up to painted, saved file", savedRun.startUp, "core load, repeated", loadSaved,
+             1.5);
+    PrintRow("start-up to painted, unsorted", importedRun.startUp, "core load, fresh process",
+             freshLoadImported, 1.5);
+    PrintRow("start-up to painted, unsorted", importedRun.startUp, "core load, repeated",
              loadImported, 1.5);
     PrintRow("core load, unsorted file", loadImported, "LC_ALL=C sort -f, same file", sort, 1.0);
     PrintRow("search", savedRun.search, "memmem pass", memmem, 2.0);
@@ -208,7 +242,7 @@ int main(int argc, char* argv[]) {
     const double empty = static_cast<double>(emptyRun.peakKilobytes) / 1024.0;
     std::printf("%-34s %9.1f MiB | %-30s %9.1f MiB | %5.2f (target 3.0, over the empty list's)\n",
                 "peak memory", peak, "empty list's peak", empty, (peak - empty) / fileMegabytes);
-    std::printf("%-34s %9.1f ms\n", "start-up to painted, empty list", emptyRun.startUp);
+    std::printf("%-34s %9.1f ms\n", "start-up to painted, empty list", emptyRun.startUp * 1e3);
     fs::remove_all(root);
     return 0;
 }

@@ -1,12 +1,13 @@
 #include "WindowSet.h"
 
-#include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
 #include "forms/Unit6.h"
 #include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
+
+#include <future>
 
 namespace {
 
@@ -20,12 +21,24 @@ std::unique_ptr<TForm> CreateForm(TForm*& instance, TArguments&... arguments) {
 
 } // namespace
 
-TWindowSet::TWindowSet()
-    : form1_(CreateForm(windows_.Form1, windows_)), add_(CreateForm(windows_.add, windows_)),
+TWindowSet::TWindowSet(TForm1::TWordListSource wordListSource)
+    : form1_(CreateForm(windows_.Form1, windows_, wordListSource)), add_(CreateForm(windows_.add, windows_)),
       quiz_(CreateForm(windows_.quiz, windows_)), form4_(CreateForm(windows_.Form4, windows_)),
       ref_(CreateForm(windows_.ref)) {}
 
 TWindowSet::~TWindowSet() = default;
+
+TWordList TWindowSet::ReadDataFile() {
+    TWordList wordList;
+    wordList.Load("data.txt");
+    return wordList;
+}
+
+TForm1::TWordListSource TWindowSet::StartReadingDataFile() {
+    auto reading =
+        std::make_shared<std::future<TWordList>>(std::async(std::launch::async, ReadDataFile));
+    return [reading] { return reading->get(); };
+}
 
 void TWindowSet::ShowMainWindow() {
     CentreOnScreen(*form1_);

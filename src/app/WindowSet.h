@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Unit1.h"
 #include "forms/Windows.h"
 
 #include <memory>
@@ -9,10 +10,20 @@
 // error there is reported and start-up goes on with the next window.
 class TWindowSet final {
 public:
-    TWindowSet();
+    // The main window takes its word list from the source: by default it reads
+    // data.txt from the current folder there and then.
+    explicit TWindowSet(TForm1::TWordListSource wordListSource = ReadDataFile);
     ~TWindowSet();
     TWindowSet(const TWindowSet&) = delete;
     TWindowSet& operator=(const TWindowSet&) = delete;
+
+    static TWordList ReadDataFile();
+    // Starts reading data.txt on a thread of its own and returns the source that
+    // waits for it. Reading a large file takes about as long as starting the
+    // window system, so a caller starts this first and lets the two overlap; a
+    // file error reaches the main window's creation step, in its place among
+    // the others.
+    static TForm1::TWordListSource StartReadingDataFile();
 
     const TWindows& Windows() const { return windows_; }
     // Shows the main window in the centre of the screen.

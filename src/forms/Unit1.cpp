@@ -31,8 +31,9 @@ constexpr int kClientHeight = 359;
 
 } // namespace
 
-TForm1::TForm1(TWindows& windows)
-    : windows_(windows), wordListModel_(wordList_), resultsModel_(results_) {
+TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
+    : windows_(windows), wordListSource_(std::move(wordListSource)), wordListModel_(wordList_),
+      resultsModel_(results_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -123,7 +124,7 @@ void TForm1::BuildMenu() {
 
 void TForm1::FormCreate() {
     windows_.EditMark = false;
-    wordListModel_.Load("data.txt");
+    wordListModel_.Replace(wordListSource_());
     update();
     Memo1->clear();
     keypad_->SetCaptions();

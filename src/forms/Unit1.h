@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -20,7 +21,11 @@ struct TWindows;
 // whole word list and the status line. It owns the word list for the whole run.
 class TForm1 final : public QMainWindow {
 public:
-    explicit TForm1(TWindows& windows);
+    // Where the creation step gets the word list of data.txt from; it throws as
+    // TWordList::Load does.
+    using TWordListSource = std::function<TWordList()>;
+
+    TForm1(TWindows& windows, TWordListSource wordListSource);
 
     void FormCreate();
 
@@ -67,6 +72,7 @@ private:
     void quiz1Click();
 
     TWindows& windows_;
+    TWordListSource wordListSource_;
     TWordList wordList_;
     TWordList results_;
     TWordListModel wordListModel_;

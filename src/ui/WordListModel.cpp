@@ -36,17 +36,6 @@ QModelIndexList TWordListModel::match(const QModelIndex& start, int role, const 
     return {index(static_cast<int>(row))};
 }
 
-void TWordListModel::Load(const std::string& fileName) {
-    beginResetModel();
-    try {
-        list_.Load(fileName);
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
-}
-
 void TWordListModel::Replace(TWordList lines) {
     beginResetModel();
     list_ = std::move(lines);

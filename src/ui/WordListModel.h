@@ -25,8 +25,6 @@ public:
 
     const TWordList& List() const { return list_; }
 
-    // Throws as TWordList::Load does; the list is then empty.
-    void Load(const std::string& fileName);
     void Replace(TWordList lines);
     std::size_t Add(std::string_view line);
     void DeleteAt(std::size_t row);

@@ -87,6 +87,8 @@ std::string ReadWholeFile(const std::string& fileName) {
 
     std::string content;
     const auto expected = static_cast<std::size_t>(info.st_size);
+    // Room reserved but never written costs no memory until it is used.
+    content.reserve(expected + expected / 8);
     content.resize(expected);
     std::size_t filled = 0;
     for (;;) {

@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
-// Reads the whole of a regular file. Throws EFileError("Cannot open file <fileName>").
+// Reads the whole of a regular file, into a string with room for an eighth more
+// behind the content, so that the text can grow in place for a while.
+// Throws EFileError("Cannot open file <fileName>").
 std::string ReadWholeFile(const std::string& fileName);
 
 // Replaces the file with the given bytes so that, whatever happens meanwhile (a

@@ -56,7 +56,8 @@ void TWordList::LoadText(std::string text) {
 // every line. It becomes the list as it is, without a copy.
 bool TWordList::AdoptIfSorted(std::string& text) {
     std::vector<std::size_t> starts;
-    starts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    starts.reserve(lines + lines / 8 + 1);
     TLineScanner scanner(text);
     std::string_view line;
     std::string_view previous;
@@ -213,12 +214,14 @@ void TWordList::AppendSorted(std::string_view line) {
     starts_.push_back(text_.size());
 }
 
-// Grows the storage by an eighth at least, not by doubling: a large list then
-// needs little room beyond its own size, and an edit costs a move of the text
-// anyway.
+// Grows the storage to an eighth more than it needs, not by doubling: a large
+// list then needs little room beyond its own size, and an edit costs a move of
+// the text anyway.
 void TWordList::Reserve(std::size_t bytes, std::size_t lines) {
-    if (text_.size() + bytes > text_.capacity())
-        text_.reserve(std::max(text_.size() + bytes, text_.size() + text_.size() / 8));
-    if (starts_.size() + lines > starts_.capacity())
-        starts_.reserve(std::max(starts_.size() + lines, starts_.size() + starts_.size() / 8));
+    const std::size_t textNeeded = text_.size() + bytes;
+    if (textNeeded > text_.capacity())
+        text_.reserve(textNeeded + textNeeded / 8);
+    const std::size_t startsNeeded = starts_.size() + lines;
+    if (startsNeeded > starts_.capacity())
+        starts_.reserve(startsNeeded + startsNeeded / 8);
 }
