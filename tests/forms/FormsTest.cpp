@@ -31,8 +31,9 @@ void FormsTest::WriteFiles(const std::string& dataText) {
         folder.Write(name, ReadWholeFile(std::string(QUELVANA_DATA_DIR) + "/" + name));
 }
 
-void FormsTest::Start() {
-    windows = std::make_unique<TWindowSet>();
+void FormsTest::Start(TForm1::TWordListSource wordListSource) {
+    windows.reset();
+    windows = std::make_unique<TWindowSet>(std::move(wordListSource));
     windows->ShowMainWindow();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form1()));
 }

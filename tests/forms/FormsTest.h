@@ -29,7 +29,7 @@ protected:
 
     // The shipped help and reference texts, and a word list of the given lines.
     void WriteFiles(const std::string& dataText);
-    void Start();
+    void Start(TForm1::TWordListSource wordListSource = TWindowSet::ReadDataFile);
 
     TForm1& Form1() const { return *windows->Windows().Form1; }
     const TWindows& Windows() const { return windows->Windows(); }

@@ -29,20 +29,25 @@ protected:
 };
 
 TEST_F(FormsTest, StartUpWithoutItsFilesReportsEachAndOpensEmpty) {
-    Start();
-    ASSERT_EQ(boxes.size(), 3u);
-    const char* const files[] = {"data.txt", "help.txt", "reference.txt"};
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        EXPECT_EQ(boxes[i].Text, QStringLiteral("Cannot open file %1.").arg(files[i]));
-        EXPECT_EQ(boxes[i].Title, QStringLiteral("forms_tests"));
-        EXPECT_EQ(boxes[i].Icon, TIcon::Stop);
-        EXPECT_EQ(boxes[i].Buttons, TButtons::Ok);
+    // Read there and then, and read ahead while the window system starts, as the program does.
+    for (const TForm1::TWordListSource& source :
+         {TForm1::TWordListSource(TWindowSet::ReadDataFile), TWindowSet::StartReadingDataFile()}) {
+        boxes.clear();
+        Start(source);
+        ASSERT_EQ(boxes.size(), 3u);
+        const char* const files[] = {"data.txt", "help.txt", "reference.txt"};
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_EQ(boxes[i].Text, QStringLiteral("Cannot open file %1.").arg(files[i]));
+            EXPECT_EQ(boxes[i].Title, QStringLiteral("forms_tests"));
+            EXPECT_EQ(boxes[i].Icon, TIcon::Stop);
+            EXPECT_EQ(boxes[i].Buttons, TButtons::Ok);
+        }
+        EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 0);
+        EXPECT_TRUE(Form1().findChild<QPushButton*>("Button1")->text().isEmpty())
+            << "the rest of the main window's creation is skipped";
+        EXPECT_TRUE(Windows().Form4->Memo1->toPlainText().isEmpty());
+        EXPECT_TRUE(Windows().ref->Memo1->toPlainText().isEmpty());
     }
-    EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 0);
-    EXPECT_TRUE(Form1().findChild<QPushButton*>("Button1")->text().isEmpty())
-        << "the rest of the main window's creation is skipped";
-    EXPECT_TRUE(Windows().Form4->Memo1->toPlainText().isEmpty());
-    EXPECT_TRUE(Windows().ref->Memo1->toPlainText().isEmpty());
 }
 
 TEST_F(MainWindowTest, ShowsTheSortedWordListAndTheKeypad) {
