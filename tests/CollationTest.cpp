@@ -11,6 +11,8 @@ namespace {
 
 struct TOrderCase {
     const char* name;
+    // A row prints as its name, so that the test's name stays short and stable.
+    friend void PrintTo(const TOrderCase& row, std::ostream* out) { *out << row.name; }
     std::string before;
     std::string after;
 };

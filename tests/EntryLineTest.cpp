@@ -8,6 +8,8 @@ namespace {
 
 struct TSplitCase {
     const char* name;
+    // A row prints as its name, so that the test's name stays short and stable.
+    friend void PrintTo(const TSplitCase& row, std::ostream* out) { *out << row.name; }
     std::string line;
     TEntryParts parts;
 };
@@ -47,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TComposeCase {
     const char* name;
+    // A row prints as its name, so that the test's name stays short and stable.
+    friend void PrintTo(const TComposeCase& row, std::ostream* out) { *out << row.name; }
     TEntryParts parts;
     std::string line;
 };

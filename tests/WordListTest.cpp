@@ -25,6 +25,8 @@ using TLines = std::vector<std::string>;
 
 struct TFileFormCase {
     const char* name;
+    // A row prints as its name, so that the test's name stays short and stable.
+    friend void PrintTo(const TFileFormCase& row, std::ostream* out) { *out << row.name; }
     std::string file;
     TLines lines;
 };
@@ -106,6 +108,8 @@ TEST(WordListTest, DeleteAtMovesTheRestUp) {
 
 struct TSearchCase {
     const char* name;
+    // A row prints as its name, so that the test's name stays short and stable.
+    friend void PrintTo(const TSearchCase& row, std::ostream* out) { *out << row.name; }
     std::string query;
     TLines hits;
 };

@@ -46,10 +46,7 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     const QFont bold = FormFont(13, true);
 
     AddLabel(client, QStringLiteral("Type  the word here"), 8, 0, bold);
-    Memo1 = new QPlainTextEdit(client);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(8, 16, 250, 25);
-    Memo1->setFont(bold);
+    Memo1 = AddControl<QPlainTextEdit>(client, "Memo1", {8, 16, 250, 25}, bold);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
@@ -57,19 +54,11 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
 
     keypad_.emplace(client, 24, 40, 1, bold, *Memo1);
 
-    Button10 = new QPushButton(client);
-    Button10->setObjectName(QStringLiteral("Button10"));
-    Button10->setGeometry(216, 40, 25, 25);
+    Button10 = AddButton(client, "Button10", QString(), {216, 40, 25, 25}, font());
     Button10->setAccessibleName(QStringLiteral("Delete the last character"));
     Button10->setToolTip(Button10->accessibleName());
-    search = new QPushButton(QStringLiteral("Search"), client);
-    search->setObjectName(QStringLiteral("search"));
-    search->setGeometry(16, 72, 110, 25);
-    search->setFont(bold);
-    Button9 = new QPushButton(QStringLiteral("Clear"), client);
-    Button9->setObjectName(QStringLiteral("Button9"));
-    Button9->setGeometry(136, 72, 110, 25);
-    Button9->setFont(bold);
+    search = AddButton(client, "search", QStringLiteral("Search"), {16, 72, 110, 25}, bold);
+    Button9 = AddButton(client, "Button9", QStringLiteral("Clear"), {136, 72, 110, 25}, bold);
 
     AddLabel(client, QStringLiteral("Results"), 8, 104, bold);
     ListBox2 = new TListBox(client, resultsModel_, 16);
@@ -82,15 +71,12 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     ListBox1->setGeometry(272, 16, 250, 297);
     ListBox1->setFont(bold);
 
-    Edit2 = new QLineEdit(client);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(8, 320, 521, 24);
-    Edit2->setFont(bold);
+    Edit2 = AddControl<QLineEdit>(client, "Edit2", {8, 320, 521, 24}, bold);
     Edit2->setReadOnly(true);
 
-    SetTabOrder({Memo1, ListBox1, keypad_->Key(0), keypad_->Key(1), keypad_->Key(2), keypad_->Key(3),
-                 search, keypad_->Key(4), keypad_->Key(5), keypad_->Key(6), keypad_->Key(7),
-                 ListBox2, Button9, Button10, Edit2});
+    SetTabOrder({Memo1, ListBox1, keypad_->Key(0), keypad_->Key(1), keypad_->Key(2),
+                 keypad_->Key(3), search, keypad_->Key(4), keypad_->Key(5), keypad_->Key(6),
+                 keypad_->Key(7), ListBox2, Button9, Button10, Edit2});
 
     connect(search, &QPushButton::clicked, this, [this] { searchClick(); });
     connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
@@ -118,7 +104,8 @@ void TForm1::BuildMenu() {
     file->addSeparator();
     Quit1 = file->addAction(QStringLiteral("&Quit"), this, [this] { Quit1Click(); });
     delete1 = MainMenu1->addAction(QStringLiteral("&Quiz"), this, [this] { delete1Click(); });
-    Reference1 = MainMenu1->addAction(QStringLiteral("&Reference"), this, [this] { Reference1Click(); });
+    Reference1 =
+        MainMenu1->addAction(QStringLiteral("&Reference"), this, [this] { Reference1Click(); });
     quiz1 = MainMenu1->addAction(QStringLiteral("&Help"), this, [this] { quiz1Click(); });
 }
 
@@ -130,11 +117,17 @@ void TForm1::FormCreate() {
     keypad_->SetCaptions();
 }
 
-std::optional<std::size_t> TForm1::SelectedEntry() const { return ListBox1->SelectedRow(); }
+std::optional<std::size_t> TForm1::SelectedEntry() const {
+    return ListBox1->SelectedRow();
+}
 
-void TForm1::ClearSearchInput() { Memo1->clear(); }
+void TForm1::ClearSearchInput() {
+    Memo1->clear();
+}
 
-void TForm1::FocusSearchInput() { Memo1->setFocus(); }
+void TForm1::FocusSearchInput() {
+    Memo1->setFocus();
+}
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // Enter runs the search and then still reaches the input, which takes the line break.
@@ -202,14 +195,19 @@ void TForm1::Add2Click() {
     });
 }
 
+std::optional<std::size_t> TForm1::SelectedEntryOrSay(const QString& text) const {
+    const std::optional<std::size_t> row = SelectedEntry();
+    if (!row)
+        TMessageBoxes::Show(text, QStringLiteral("No definition selected"));
+    return row;
+}
+
 void TForm1::Edit1Click() {
     RunHandler([this] {
-        const std::optional<std::size_t> row = SelectedEntry();
-        if (!row) {
-            TMessageBoxes::Show(QStringLiteral("You must select a definition to edit"),
-                                QStringLiteral("No definition selected"));
+        const std::optional<std::size_t> row =
+            SelectedEntryOrSay(QStringLiteral("You must select a definition to edit"));
+        if (!row)
             return;
-        }
         windows_.add->Fill(SplitEntry(wordList_.Get(*row)));
         windows_.EditMark = true;
         windows_.add->ShowModal();
@@ -218,13 +216,12 @@ void TForm1::Edit1Click() {
 
 void TForm1::Delete2Click() {
     RunHandler([this] {
-        const std::optional<std::size_t> row = SelectedEntry();
-        if (!row) {
-            TMessageBoxes::Show(QStringLiteral("You must select a definition to delete"),
-                                QStringLiteral("No definition selected"));
+        const std::optional<std::size_t> row =
+            SelectedEntryOrSay(QStringLiteral("You must select a definition to delete"));
+        if (!row)
             return;
-        }
-        if (TMessageBoxes::Show(QStringLiteral("Are you sure?"), QStringLiteral("Delete definition?"),
+        if (TMessageBoxes::Show(QStringLiteral("Are you sure?"),
+                                QStringLiteral("Delete definition?"),
                                 TButtons::OkCancel) != TAnswer::Ok)
             return;
         wordListModel_.DeleteAt(*row);
@@ -233,7 +230,9 @@ void TForm1::Delete2Click() {
     });
 }
 
-void TForm1::Quit1Click() { QApplication::quit(); }
+void TForm1::Quit1Click() {
+    QApplication::quit();
+}
 
 void TForm1::delete1Click() {
     RunHandler([this] { windows_.quiz->ShowWindow(); });

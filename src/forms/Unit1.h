@@ -20,7 +20,7 @@ struct TWindows;
 // The main window: the search input with its accent keypad, the results, the
 // whole word list and the status line. It owns the word list for the whole run.
 class TForm1 final : public QMainWindow {
-public:
+  public:
     // Where the creation step gets the word list of data.txt from; it throws as
     // TWordList::Load does.
     using TWordListSource = std::function<TWordList()>;
@@ -51,11 +51,11 @@ public:
     QAction* Reference1;
     QAction* quiz1;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void BuildMenu();
     void searchClick();
     void Button9Click();
@@ -63,6 +63,8 @@ private:
     void ListBox1Click();
     void ListBox2Click();
     void ShowSelectedLine(const TListBox& listBox, const TWordList& lines);
+    // The selected entry; without one, a message box says the text.
+    std::optional<std::size_t> SelectedEntryOrSay(const QString& text) const;
     void Add2Click();
     void Edit1Click();
     void Delete2Click();

@@ -14,19 +14,12 @@
 namespace {
 
 QLineEdit* AddField(QWidget* parent, const char* name, int y, const QFont& font) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QString::fromLatin1(name));
-    field->setGeometry(8, y, 249, 24);
-    field->setFont(font);
-    return field;
+    return AddControl<QLineEdit>(parent, name, {8, y, 249, 24}, font);
 }
 
-QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption, int x,
-                       const QFont& font) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(x, 216, 105, 25);
-    button->setFont(font);
+QPushButton* AddDialogButton(QWidget* parent, const char* name, const QString& caption, int x,
+                             const QFont& font) {
+    QPushButton* button = AddButton(parent, name, caption, {x, 216, 105, 25}, font);
     button->setAutoDefault(false);
     return button;
 }
@@ -49,8 +42,8 @@ Tadd::Tadd(TWindows& windows) : windows_(windows) {
     AddLabel(this, QStringLiteral("Additional informattion"), 8, 136, bold);
     Edit4 = AddField(this, "Edit4", 152, bold);
     keypad_.emplace(this, 8, 176, 3, bold, *Edit3);
-    Button1 = AddButton(this, "Button1", QStringLiteral("Add definition"), 24, bold);
-    Button2 = AddButton(this, "Button2", QStringLiteral("Exit"), 144, bold);
+    Button1 = AddDialogButton(this, "Button1", QStringLiteral("Add definition"), 24, bold);
+    Button2 = AddDialogButton(this, "Button2", QStringLiteral("Exit"), 144, bold);
 
     SetTabOrder({Edit1, Edit2, Edit3, Edit4, Button1, Button2, keypad_->Key(0), keypad_->Key(1),
                  keypad_->Key(2), keypad_->Key(3), keypad_->Key(4), keypad_->Key(5),
@@ -99,10 +92,9 @@ void Tadd::Button1Click() {
                     wordList.DeleteAt(*row);
                 windows_.EditMark = false;
             }
-            wordList.Add(ComposeEntry(EncodeWindows1252(Edit1->text()).Bytes,
-                                      EncodeWindows1252(Edit2->text()).Bytes,
-                                      EncodeWindows1252(Edit3->text()).Bytes,
-                                      EncodeWindows1252(Edit4->text()).Bytes));
+            wordList.Add(ComposeEntry(
+                EncodeWindows1252(Edit1->text()).Bytes, EncodeWindows1252(Edit2->text()).Bytes,
+                EncodeWindows1252(Edit3->text()).Bytes, EncodeWindows1252(Edit4->text()).Bytes));
             EmptyFields();
             wordList.List().Save("data.txt");
             windows_.Form1->ClearSearchInput();
@@ -116,10 +108,12 @@ void Tadd::Button1Click() {
 // the user is told, and the fields keep their text, edit mode included.
 bool Tadd::RefuseUnstorableText() {
     for (const QLineEdit* field : {Edit1, Edit2, Edit3, Edit4}) {
-        if (const std::optional<char32_t> character = FirstCharacterNotForEntryLines(field->text())) {
-            TMessageBoxes::Show(QStringLiteral("The character %1 cannot be stored in the word list.")
-                                    .arg(DescribeCharacter(*character)),
-                                windowTitle());
+        if (const std::optional<char32_t> character =
+                FirstCharacterNotForEntryLines(field->text())) {
+            TMessageBoxes::Show(
+                QStringLiteral("The character %1 cannot be stored in the word list.")
+                    .arg(DescribeCharacter(*character)),
+                windowTitle());
             return true;
         }
     }

@@ -15,7 +15,7 @@ struct TWindows;
 // can be entered in a row; in edit mode its first save replaces the entry
 // selected in the main window's word list.
 class Tadd final : public QDialog {
-public:
+  public:
     explicit Tadd(TWindows& windows);
 
     void FormCreate();
@@ -32,10 +32,10 @@ public:
     // Every way out of the dialog ends edit mode.
     void done(int result) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void Button1Click();
     void Button2Click();
     void EmptyFields();

@@ -16,20 +16,9 @@ namespace {
 
 QRadioButton* AddChoice(QWidget* parent, const char* name, const QString& caption, int y,
                         const QFont& font) {
-    auto* choice = new QRadioButton(caption, parent);
-    choice->setObjectName(QString::fromLatin1(name));
-    choice->setGeometry(208, y, 177, 17);
-    choice->setFont(font);
+    auto* choice = AddControl<QRadioButton>(parent, name, {208, y, 177, 17}, font);
+    choice->setText(caption);
     return choice;
-}
-
-QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption, int x,
-                       const QFont& font) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(x, 120, 97, 25);
-    button->setFont(font);
-    return button;
 }
 
 } // namespace
@@ -50,8 +39,9 @@ Tquiz::Tquiz(TWindows& windows) : windows_(windows) {
     RadioButton1 = AddChoice(this, "RadioButton1", QStringLiteral("Answer 1"), 8, medium);
     RadioButton2 = AddChoice(this, "RadioButton2", QStringLiteral("Answer 2"), 32, medium);
     RadioButton3 = AddChoice(this, "RadioButton3", QStringLiteral("Answer 3"), 56, medium);
-    Button1 = AddButton(this, "Button1", QStringLiteral("Next"), 72, FormFont(11, true));
-    Button2 = AddButton(this, "Button2", QStringLiteral("Exit"), 208, medium);
+    Button1 =
+        AddButton(this, "Button1", QStringLiteral("Next"), {72, 120, 97, 25}, FormFont(11, true));
+    Button2 = AddButton(this, "Button2", QStringLiteral("Exit"), {208, 120, 97, 25}, medium);
 
     choices_ = new QButtonGroup(this);
     for (QRadioButton* choice : {RadioButton1, RadioButton2, RadioButton3})
@@ -91,8 +81,9 @@ void Tquiz::Button1Click() {
         const std::optional<TQuizQuestion> question =
             quiz_.DrawQuestion(windows_.Form1->WordList());
         if (!question) {
-            TMessageBoxes::Show(QStringLiteral("The quiz needs at least three terms in the word list."),
-                                windowTitle());
+            TMessageBoxes::Show(
+                QStringLiteral("The quiz needs at least three terms in the word list."),
+                windowTitle());
             return;
         }
         ShowLabelText(*Label2, DecodeWindows1252(question->Prompt));
@@ -109,8 +100,8 @@ void Tquiz::Button2Click() {
 void Tquiz::RadioButtonClick(const QAbstractButton& choice) {
     RunHandler([this, &choice] {
         ShowLabelText(*Label1, choice.text());
-        ShowLabelText(*Label3, DecodeWindows1252(
-                                   quiz_.CheckAnswer(EncodeWindows1252(choice.text()).Bytes)));
+        ShowLabelText(*Label3,
+                      DecodeWindows1252(quiz_.CheckAnswer(EncodeWindows1252(choice.text()).Bytes)));
     });
 }
 

@@ -16,7 +16,7 @@ struct TWindows;
 // The "Test yourself" window: three-choice questions drawn from the word list.
 // It does not block the main window, so words can be looked up meanwhile.
 class Tquiz final : public QWidget {
-public:
+  public:
     explicit Tquiz(TWindows& windows);
 
     void FormCreate();
@@ -32,7 +32,7 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 
-private:
+  private:
     void Button1Click();
     void Button2Click();
     void RadioButtonClick(const QAbstractButton& choice);

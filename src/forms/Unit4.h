@@ -10,7 +10,7 @@ struct TWindows;
 // The "Help" window shows help.txt. A blank label in its bottom-right corner
 // writes the whole word list to exported.txt when clicked.
 class TForm4 final : public QDialog {
-public:
+  public:
     explicit TForm4(TWindows& windows);
 
     void FormCreate();
@@ -20,7 +20,7 @@ public:
     QPushButton* Button1;
     TClickableLabel* Label1;
 
-private:
+  private:
     void Label1Click();
 
     TWindows& windows_;

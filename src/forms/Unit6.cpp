@@ -14,25 +14,22 @@ Tref::Tref() {
     setFont(FormFont(11, false));
     resize(688, 467);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(8, 16, 665, 393);
-    Memo1->setFont(FormFont(13, true));
+    Memo1 = AddControl<QPlainTextEdit>(this, "Memo1", {8, 16, 665, 393}, FormFont(13, true));
     Memo1->setReadOnly(true);
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The tables of the reference line their columns up with tabs.
     Memo1->setTabStopDistance(8 * QFontMetricsF(Memo1->font()).averageCharWidth());
-    Button1 = new QPushButton(QStringLiteral("Close"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(272, 424, 97, 25);
-    Button1->setFont(FormFont(13, true));
+    Button1 =
+        AddButton(this, "Button1", QStringLiteral("Close"), {272, 424, 97, 25}, FormFont(13, true));
     SetTabOrder({Memo1, Button1});
 
     connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { close(); }); });
 }
 
-void Tref::FormCreate() { LoadTextFile(*Memo1, "reference.txt"); }
+void Tref::FormCreate() {
+    LoadTextFile(*Memo1, "reference.txt");
+}
 
 void Tref::ShowModal() {
     CentreOnScreen(*this);

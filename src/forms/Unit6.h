@@ -8,7 +8,7 @@ class QPushButton;
 // The "Reference" window shows the grammar and pronunciation reference,
 // reference.txt, read-only.
 class Tref final : public QDialog {
-public:
+  public:
     Tref();
 
     void FormCreate();
@@ -17,6 +17,6 @@ public:
     QPlainTextEdit* Memo1;
     QPushButton* Button1;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 };

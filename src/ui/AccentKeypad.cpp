@@ -26,7 +26,9 @@ constexpr std::array<TAccentKey, TAccentKeypad::kKeys> kAccentKeys = {{
     {'\xE6', "ae ligature"},
 }};
 
-QString LetterOf(std::size_t key) { return DecodeWindows1252(std::string_view(&kAccentKeys[key].byte, 1)); }
+QString LetterOf(std::size_t key) {
+    return DecodeWindows1252(std::string_view(&kAccentKeys[key].byte, 1));
+}
 
 } // namespace
 

@@ -17,7 +17,7 @@ class QWidget;
 // the caret behind it. The captions are set apart from the layout, when the
 // window is created.
 class TAccentKeypad final {
-public:
+  public:
     static constexpr std::size_t kKeys = 8;
 
     // The keys are named Button<firstNumber> onwards.
@@ -29,7 +29,7 @@ public:
     void SetCaptions();
     QPushButton* Key(std::size_t key) const { return keys_[key]; }
 
-private:
+  private:
     TAccentKeypad(QWidget* parent, int x, int y, int firstNumber, const QFont& font,
                   std::function<void(const QString&)> append);
 

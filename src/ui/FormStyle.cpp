@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -11,6 +12,13 @@ QFont FormFont(int pixelSize, bool bold) {
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
+                       const QRect& geometry, const QFont& font) {
+    auto* button = AddControl<QPushButton>(parent, name, geometry, font);
+    button->setText(caption);
+    return button;
 }
 
 QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y, const QFont& font) {

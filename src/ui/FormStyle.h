@@ -1,16 +1,31 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 #include <initializer_list>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // The windows are laid out in fixed pixel positions, in a sans serif that has the
 // metrics the layouts were drawn for.
 QFont FormFont(int pixelSize, bool bold);
+
+// A control of a window, named and placed as the window's layout gives it.
+template <typename TControl>
+TControl* AddControl(QWidget* parent, const char* name, const QRect& geometry, const QFont& font) {
+    auto* control = new TControl(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(geometry);
+    control->setFont(font);
+    return control;
+}
+
+QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
+                       const QRect& geometry, const QFont& font);
 
 // A label at (x, y) that sizes itself to its text.
 QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y, const QFont& font);

@@ -11,7 +11,7 @@ class TWordListModel;
 // sections and never lays out every item, as a list view does on each change,
 // so a list of a million lines opens, changes and scrolls without delay.
 class TListBox final : public QTableView {
-public:
+  public:
     TListBox(QWidget* parent, TWordListModel& model, int itemHeight);
 
     // The selected row, if any.

@@ -41,7 +41,9 @@ void TMessageBoxes::ShowError(std::string_view message) {
     Show(ErrorBoxText(message), ErrorBoxTitle(), TButtons::Ok, TIcon::Stop);
 }
 
-void TMessageBoxes::SetResponder(TResponder responder) { Responder() = std::move(responder); }
+void TMessageBoxes::SetResponder(TResponder responder) {
+    Responder() = std::move(responder);
+}
 
 TMessageBoxes::TResponder& TMessageBoxes::Responder() {
     static TResponder responder;

@@ -20,11 +20,11 @@ struct TMessageBoxRequest {
 // owned by the application. A test sets a responder, which answers in place of
 // the user, so that no test waits on a box.
 class TMessageBoxes final {
-public:
+  public:
     using TResponder = std::function<TAnswer(const TMessageBoxRequest&)>;
 
-    static TAnswer Show(const QString& text, const QString& title,
-                        TButtons buttons = TButtons::Ok, TIcon icon = TIcon::None);
+    static TAnswer Show(const QString& text, const QString& title, TButtons buttons = TButtons::Ok,
+                        TIcon icon = TIcon::None);
 
     // The error box for an error that escaped a handler: stop icon, OK, the
     // message with "." added when its last character sorts after ".", titled
@@ -33,6 +33,6 @@ public:
 
     static void SetResponder(TResponder responder);
 
-private:
+  private:
     static TResponder& Responder();
 };

@@ -13,7 +13,7 @@
 class TWordListModel final : public QAbstractListModel {
     Q_OBJECT
 
-public:
+  public:
     explicit TWordListModel(TWordList& list, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -29,6 +29,6 @@ public:
     std::size_t Add(std::string_view line);
     void DeleteAt(std::size_t row);
 
-private:
+  private:
     TWordList& list_;
 };
