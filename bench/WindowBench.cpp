@@ -49,10 +49,10 @@ long long MonotonicNanoseconds() {
 
 // Notes when a widget has been painted for the first time.
 class TPaintWatch final : public QObject {
-public:
+  public:
     bool painted = false;
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint)
             painted = true;
@@ -99,7 +99,8 @@ int Measure(const char* folder, int argc, char* argv[]) {
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%lld %.6f %.6f %.6f %ld %zu\n", paintedAt, search, add, remove, usage.ru_maxrss, hits);
+    std::printf("%lld %.6f %.6f %.6f %ld %zu\n", paintedAt, search, add, remove, usage.ru_maxrss,
+                hits);
     return 0;
 }
 
@@ -109,7 +110,8 @@ int MeasureLoad(const char* fileName) {
     TWordList list;
     const auto start = std::chrono::steady_clock::now();
     list.Load(fileName);
-    std::printf("%.6f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    std::printf("%.6f\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return 0;
 }
 
@@ -146,9 +148,10 @@ TWindowFigures RunProgram(const std::string& self, const fs::path& folder,
         FILE* child = popen(command.c_str(), "r");
         long long paintedAt = 0;
         TWindowFigures figures;
-        if (!child || std::fscanf(child, "%lld %lf %lf %lf %ld %zu", &paintedAt, &figures.search,
-                                  &figures.add, &figures.remove, &figures.peakKilobytes,
-                                  &figures.hits) != 6 ||
+        if (!child ||
+            std::fscanf(child, "%lld %lf %lf %lf %ld %zu", &paintedAt, &figures.search,
+                        &figures.add, &figures.remove, &figures.peakKilobytes,
+                        &figures.hits) != 6 ||
             pclose(child) != 0) {
             std::fprintf(stderr, "the measuring run in %s failed\n", folder.c_str());
             std::exit(1);
@@ -215,8 +218,7 @@ int main(int argc, char* argv[]) {
     const double freshLoadImported = FreshProcessLoadSeconds(self, importedFile);
     const double sort = SortSeconds(importedFile, kRepeats);
     const double memmem = BestSeconds([&] { CountWithMemmem(saved, kQuery); }, kRepeats);
-    const double plainWrite =
-        BestSeconds([&] { PlainWrite(root / "plain.txt", saved); }, kRepeats);
+    const double plainWrite = BestSeconds([&] { PlainWrite(root / "plain.txt", saved); }, kRepeats);
 
     const TWindowFigures savedRun = RunProgram(self, savedFolder, saved);
     const TWindowFigures importedRun = RunProgram(self, importedFolder, generated);

@@ -20,8 +20,8 @@ int main() {
     const std::string sortedFile = (folder / "sorted.txt").string();
     const std::string query = "ab";
 
-    std::printf("%10s %9s | %10s %10s %10s %6s | %9s %9s %6s %7s\n", "lines", "MB", "load", "load sorted",
-                "sort -f", "ratio", "search", "memmem", "ratio", "hits");
+    std::printf("%10s %9s | %10s %10s %10s %6s | %9s %9s %6s %7s\n", "lines", "MB", "load",
+                "load sorted", "sort -f", "ratio", "search", "memmem", "ratio", "hits");
     for (const std::size_t lines : {std::size_t{1000}, std::size_t{100000}, std::size_t{1000000}}) {
         const std::string text = GenerateWordList(lines);
         std::ofstream(unsortedFile, std::ios::binary) << text;
@@ -37,11 +37,12 @@ int main() {
         const double search = BestSeconds([&] { hits = list.Search(query).Count(); }, repeats);
         const std::string bytes = ReadWholeFile(sortedFile);
         std::size_t memmemHits = 0;
-        const double memmem = BestSeconds([&] { memmemHits = CountWithMemmem(bytes, query); }, repeats);
+        const double memmem =
+            BestSeconds([&] { memmemHits = CountWithMemmem(bytes, query); }, repeats);
 
-        std::printf("%10zu %9.1f | %9.1fms %9.1fms %9.1fms %6.2f | %8.2fms %8.2fms %6.2f %7zu\n", lines,
-                    static_cast<double>(text.size()) / 1e6, load * 1e3, loadSorted * 1e3, sort * 1e3,
-                    load / sort, search * 1e3, memmem * 1e3, search / memmem, hits);
+        std::printf("%10zu %9.1f | %9.1fms %9.1fms %9.1fms %6.2f | %8.2fms %8.2fms %6.2f %7zu\n",
+                    lines, static_cast<double>(text.size()) / 1e6, load * 1e3, loadSorted * 1e3,
+                    sort * 1e3, load / sort, search * 1e3, memmem * 1e3, search / memmem, hits);
         if (memmemHits < hits)
             std::abort();
     }

@@ -19,9 +19,13 @@ namespace {
 constexpr char kTextSeparator = '|';
 
 // A blank or control character at either end, which taking a line apart trims away.
-bool HasBlankEnd(std::string_view text) { return TrimControls(text) != text; }
+bool HasBlankEnd(std::string_view text) {
+    return TrimControls(text) != text;
+}
 
-bool Holds(std::string_view text, char byte) { return text.find(byte) != std::string_view::npos; }
+bool Holds(std::string_view text, char byte) {
+    return text.find(byte) != std::string_view::npos;
+}
 
 std::string Compose(const TEntryParts& parts) {
     return ComposeEntry(parts.EnglishWord, parts.EnglishInfo, parts.SpanishWord, parts.SpanishInfo);
@@ -145,13 +149,13 @@ std::string PrefixFault(const TWordList& list) {
 // The clock would make a failing run impossible to repeat: the generator takes
 // its seed from the input, and a re-seed leaves it as it is.
 class TInputSeededRandom final : public TRandomSource {
-public:
+  public:
     explicit TInputSeededRandom(std::uint32_t seed) : generator_(seed) {}
 
     void Randomize() override {}
     std::uint32_t Random(std::uint32_t range) override { return generator_.Random(range); }
 
-private:
+  private:
     TLinearCongruentialRandom generator_;
 };
 
@@ -172,7 +176,9 @@ std::string QuizFault(const TWordList& list, std::uint32_t seed) {
     return {};
 }
 
-std::string Reversed(std::string_view text) { return {text.rbegin(), text.rend()}; }
+std::string Reversed(std::string_view text) {
+    return {text.rbegin(), text.rend()};
+}
 
 std::string_view MiddleThird(std::string_view text) {
     return text.substr(text.size() / 3, text.size() / 3 + 1);
@@ -190,7 +196,8 @@ std::string EntryLineFault(std::string_view input) {
         return "a line taken apart, composed and taken apart again gives other texts";
     const TEntryParts parts = CutIntoFourTexts(input);
     const TEntryParts back = SplitEntry(Compose(parts));
-    return !PartsComeBack(parts) || back == parts ? "" : "a composed line taken apart gives other texts";
+    return !PartsComeBack(parts) || back == parts ? ""
+                                                  : "a composed line taken apart gives other texts";
 }
 
 std::string WordListFault(std::string_view input) {

@@ -27,20 +27,22 @@ TEST_P(CollationOrderTest, SortsTheFirstBeforeTheSecond) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, CollationOrderTest,
-    testing::Values(
-        TOrderCase{"BlankBeforeDigits", "100 = cien", "1000 = mil"},
-        TOrderCase{"DigitsBeforeLetters", "20 = veinte", "a = un"},
-        TOrderCase{"CaseIgnored", "apple", "Banana"},
-        TOrderCase{"CapitalsFirstAmongEquals", "House", "house"},
-        TOrderCase{"AccentedCapitalWithItsSmallLetter", "\xC1rbol", "arca"},
-        TOrderCase{"AccentWithItsBaseLetter", "cami\xF3n", "camisa"},
-        TOrderCase{"EnyeWithN", "ca\xF1on", "canoz"},
-        TOrderCase{"CedillaWithC", "fa\xE7" "ade", "facil"},
-        TOrderCase{"BaseLetterBeforeAccentedTwin", "canon", "ca\xF1on"},
-        TOrderCase{"ShorterFirst", "house", "house = casa"},
-        TOrderCase{"EmptyFirst", "", "\x01"},
-        TOrderCase{"PrefixTiesDecidedLater", "ABCDEFGH = a", "abcdefgh = b"},
-        TOrderCase{"OtherBytesByCode", "!", "~"}),
+    testing::Values(TOrderCase{"BlankBeforeDigits", "100 = cien", "1000 = mil"},
+                    TOrderCase{"DigitsBeforeLetters", "20 = veinte", "a = un"},
+                    TOrderCase{"CaseIgnored", "apple", "Banana"},
+                    TOrderCase{"CapitalsFirstAmongEquals", "House", "house"},
+                    TOrderCase{"AccentedCapitalWithItsSmallLetter", "\xC1rbol", "arca"},
+                    TOrderCase{"AccentWithItsBaseLetter", "cami\xF3n", "camisa"},
+                    TOrderCase{"EnyeWithN", "ca\xF1on", "canoz"},
+                    TOrderCase{"CedillaWithC",
+                               "fa\xE7"
+                               "ade",
+                               "facil"},
+                    TOrderCase{"BaseLetterBeforeAccentedTwin", "canon", "ca\xF1on"},
+                    TOrderCase{"ShorterFirst", "house", "house = casa"},
+                    TOrderCase{"EmptyFirst", "", "\x01"},
+                    TOrderCase{"PrefixTiesDecidedLater", "ABCDEFGH = a", "abcdefgh = b"},
+                    TOrderCase{"OtherBytesByCode", "!", "~"}),
     [](const testing::TestParamInfo<TOrderCase>& info) { return std::string(info.param.name); });
 
 TEST(CollationTest, OnlyIdenticalLinesCompareEqual) {

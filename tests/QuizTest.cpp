@@ -1,5 +1,5 @@
-#include "quiz/LinearCongruentialRandom.h"
 #include "quiz/Quiz.h"
+#include "quiz/LinearCongruentialRandom.h"
 #include "wordlist/WordList.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 // Answers Random from a script, and records every call, so a test can see the
 // order in which a draw asks.
 class TScriptedRandom final : public TRandomSource {
-public:
+  public:
     explicit TScriptedRandom(std::deque<std::uint32_t> answers) : answers_(std::move(answers)) {}
 
     void Randomize() override { calls.push_back("Randomize"); }
@@ -27,7 +27,7 @@ public:
 
     std::vector<std::string> calls;
 
-private:
+  private:
     std::deque<std::uint32_t> answers_;
 };
 
@@ -76,8 +76,8 @@ TEST(QuizTest, TheAskedSideWithoutANoteGivesTheBareWord) {
 }
 
 TEST(QuizTest, SeveralTranslationsOnOneLine) {
-    const TWordList list =
-        ListOf("address = direcci\xF3n(la), se\xF1" "as(las)\r\nb = c\r\nd = e\r\n");
+    const TWordList list = ListOf("address = direcci\xF3n(la), se\xF1"
+                                  "as(las)\r\nb = c\r\nd = e\r\n");
     TScriptedRandom english({0, 1, 2, 0, 0});
     TQuiz englishQuiz(english);
     const auto asked = englishQuiz.DrawQuestion(list);
@@ -87,7 +87,8 @@ TEST(QuizTest, SeveralTranslationsOnOneLine) {
     TScriptedRandom spanish({0, 1, 2, 1, 0});
     TQuiz spanishQuiz(spanish);
     const auto reversed = spanishQuiz.DrawQuestion(list);
-    EXPECT_EQ(reversed->Prompt, "direcci\xF3n(la), se\xF1" "as(las)");
+    EXPECT_EQ(reversed->Prompt, "direcci\xF3n(la), se\xF1"
+                                "as(las)");
     EXPECT_EQ(reversed->Answer, "address");
 }
 

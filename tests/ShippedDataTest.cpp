@@ -20,9 +20,9 @@ TEST(ShippedDataTest, WordListIsInTheProgramsOwnOrderAndForm) {
 
 TEST(ShippedDataTest, ReferenceHasItsSections) {
     const std::string text = ReadWholeFile(kDataDir + "/reference.txt");
-    for (const char* heading : {"\r\nAdjectives:\r\n", "\r\nVerbs:\r\n", "\r\nNumbers:\r\n",
-                                "\r\nDays of the week: \r\n", "\r\nMonths of the year:\r\n",
-                                "\r\nPronuciation Guide:\r\n", "\r\nStress:\r\n"})
+    for (const char* heading :
+         {"\r\nAdjectives:\r\n", "\r\nVerbs:\r\n", "\r\nNumbers:\r\n", "\r\nDays of the week: \r\n",
+          "\r\nMonths of the year:\r\n", "\r\nPronuciation Guide:\r\n", "\r\nStress:\r\n"})
         EXPECT_NE(text.find(heading), std::string::npos) << heading;
 }
 

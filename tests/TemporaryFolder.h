@@ -10,7 +10,7 @@
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TTemporaryFolder final {
-public:
+  public:
     TTemporaryFolder() {
         std::string name = (std::filesystem::temp_directory_path() / "quelvana-XXXXXX").string();
         if (::mkdtemp(name.data()) == nullptr)
@@ -37,6 +37,6 @@ public:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };

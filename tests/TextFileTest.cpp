@@ -26,7 +26,7 @@ void BecomeNobody() {
 }
 
 class TextFileTest : public testing::Test {
-protected:
+  protected:
     TTemporaryFolder folder;
     const std::string oldContent = "old = viejo\r\n";
 
@@ -106,7 +106,8 @@ TEST_F(TextFileTest, SaveThroughALinkReplacesItsTargetAndKeepsTheLink) {
 
 TEST_F(TextFileTest, SaveOverAFolderIsRefused) {
     fs::create_directory(folder.File("data.txt"));
-    EXPECT_EQ(SaveMessage(folder.File("data.txt")), "Cannot create file " + folder.File("data.txt"));
+    EXPECT_EQ(SaveMessage(folder.File("data.txt")),
+              "Cannot create file " + folder.File("data.txt"));
     EXPECT_TRUE(fs::is_directory(folder.File("data.txt")));
 }
 

@@ -33,24 +33,25 @@ struct TFileFormCase {
 
 class FileFormTest : public testing::TestWithParam<TFileFormCase> {};
 
-TEST_P(FileFormTest, ReadsTheLines) { EXPECT_EQ(Lines(FromText(GetParam().file)), GetParam().lines); }
+TEST_P(FileFormTest, ReadsTheLines) {
+    EXPECT_EQ(Lines(FromText(GetParam().file)), GetParam().lines);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FileFormTest,
-    testing::Values(
-        TFileFormCase{"CrLf", "b\r\na\r\n", {"a", "b"}},
-        TFileFormCase{"LoneLf", "b\na\n", {"a", "b"}},
-        TFileFormCase{"LoneCr", "b\ra\r", {"a", "b"}},
-        TFileFormCase{"LfCrIsTwoBreaks", "b\n\ra", {"", "a", "b"}},
-        TFileFormCase{"FinalLineWithoutBreak", "a\r\nb", {"a", "b"}},
-        TFileFormCase{"FinalBlankLineKept", "a\r\n\r\n", {"", "a"}},
-        TFileFormCase{"OnlyABreak", "\n", {""}},
-        TFileFormCase{"Empty", "", {}},
-        TFileFormCase{"NulEndsTheText", std::string("b\r\na\0c\r\nd", 9), {"a", "b"}},
-        TFileFormCase{"NulFirst", std::string("\0a", 2), {}},
-        TFileFormCase{"Unsorted", "zone = zona(la)\r\n0 = cero\r\nHouse = casa(la)\r\n",
-                      {"0 = cero", "House = casa(la)", "zone = zona(la)"}},
-        TFileFormCase{"DuplicatesKept", "a\r\na\r\n", {"a", "a"}}),
+    testing::Values(TFileFormCase{"CrLf", "b\r\na\r\n", {"a", "b"}},
+                    TFileFormCase{"LoneLf", "b\na\n", {"a", "b"}},
+                    TFileFormCase{"LoneCr", "b\ra\r", {"a", "b"}},
+                    TFileFormCase{"LfCrIsTwoBreaks", "b\n\ra", {"", "a", "b"}},
+                    TFileFormCase{"FinalLineWithoutBreak", "a\r\nb", {"a", "b"}},
+                    TFileFormCase{"FinalBlankLineKept", "a\r\n\r\n", {"", "a"}},
+                    TFileFormCase{"OnlyABreak", "\n", {""}}, TFileFormCase{"Empty", "", {}},
+                    TFileFormCase{"NulEndsTheText", std::string("b\r\na\0c\r\nd", 9), {"a", "b"}},
+                    TFileFormCase{"NulFirst", std::string("\0a", 2), {}},
+                    TFileFormCase{"Unsorted",
+                                  "zone = zona(la)\r\n0 = cero\r\nHouse = casa(la)\r\n",
+                                  {"0 = cero", "House = casa(la)", "zone = zona(la)"}},
+                    TFileFormCase{"DuplicatesKept", "a\r\na\r\n", {"a", "a"}}),
     [](const testing::TestParamInfo<TFileFormCase>& info) { return std::string(info.param.name); });
 
 TEST(WordListTest, WritesCrLfAfterEveryLineInSortedOrder) {
@@ -75,9 +76,8 @@ TEST(WordListTest, AddTakesTheSortedPlaceAndSaysWhere) {
     EXPECT_EQ(list.Add("cow = vaca"), 2u);
     EXPECT_EQ(list.Add("zebra = cebra"), 4u);
     EXPECT_EQ(list.Add("cat = gato"), 2u) << "a duplicate goes behind its twin";
-    EXPECT_EQ(Lines(list),
-              (TLines{"Bird = p\xE1jaro", "cat = gato", "cat = gato", "cow = vaca", "dog = perro",
-                      "zebra = cebra"}));
+    EXPECT_EQ(Lines(list), (TLines{"Bird = p\xE1jaro", "cat = gato", "cat = gato", "cow = vaca",
+                                   "dog = perro", "zebra = cebra"}));
     EXPECT_EQ(list.Text(), "Bird = p\xE1jaro\r\ncat = gato\r\ncat = gato\r\ncow = vaca\r\ndog = "
                            "perro\r\nzebra = cebra\r\n");
 }
@@ -90,7 +90,8 @@ TEST(WordListTest, AddAcceptsALineOfItsOwn) {
 
 TEST(WordListTest, AddRefusesLinesTheFileCannotHold) {
     TWordList list;
-    for (const std::string& line : {std::string("a\rb"), std::string("a\nb"), std::string("a\0b", 3)})
+    for (const std::string& line :
+         {std::string("a\rb"), std::string("a\nb"), std::string("a\0b", 3)})
         EXPECT_THROW(list.Add(line), std::invalid_argument);
     EXPECT_EQ(list.Count(), 0u);
 }
@@ -127,19 +128,20 @@ INSTANTIATE_TEST_SUITE_P(
     Queries, SearchTest,
     testing::Values(
         TSearchCase{"Part", "cas", {"doghouse = caseta", "house = casa", "house(noun) = casa(f)"}},
-        TSearchCase{"Anywhere", "house", {"doghouse = caseta", "house = casa", "house(noun) = casa(f)"}},
-        TSearchCase{"CaseMatters", "Casa", {}},
-        TSearchCase{"AccentsMatter", "cafe", {}},
+        TSearchCase{
+            "Anywhere", "house", {"doghouse = caseta", "house = casa", "house(noun) = casa(f)"}},
+        TSearchCase{"CaseMatters", "Casa", {}}, TSearchCase{"AccentsMatter", "cafe", {}},
         TSearchCase{"Accented", "caf\xE9", {"Coffee = caf\xE9(el)"}},
-        TSearchCase{"Separator", "=",
+        TSearchCase{"Separator",
+                    "=",
                     {"box = caja", "cat = gato", "cat = gato", "Coffee = caf\xE9(el)",
                      "doghouse = caseta", "house = casa", "house(noun) = casa(f)"}},
         TSearchCase{"Note", "(", {"Coffee = caf\xE9(el)", "house(noun) = casa(f)"}},
         TSearchCase{"TrimmedQuery", " \tgato\r\n", {"cat = gato", "cat = gato"}},
-        TSearchCase{"InnerBlankMatchesABlank", "e = c",
+        TSearchCase{"InnerBlankMatchesABlank",
+                    "e = c",
                     {"Coffee = caf\xE9(el)", "doghouse = caseta", "house = casa"}},
-        TSearchCase{"Empty", "", {}},
-        TSearchCase{"BlanksOnly", " \r\n ", {}},
+        TSearchCase{"Empty", "", {}}, TSearchCase{"BlanksOnly", " \r\n ", {}},
         TSearchCase{"LineBreakInside", "cat\r\ncat", {}},
         TSearchCase{"WholeLastLine", "Coffee = caf\xE9(el)", {"Coffee = caf\xE9(el)"}},
         TSearchCase{"AcrossTwoLines", "caja\r\nca", {}}),

@@ -22,9 +22,9 @@ std::unique_ptr<TForm> CreateForm(TForm*& instance, TArguments&... arguments) {
 } // namespace
 
 TWindowSet::TWindowSet(TForm1::TWordListSource wordListSource)
-    : form1_(CreateForm(windows_.Form1, windows_, wordListSource)), add_(CreateForm(windows_.add, windows_)),
-      quiz_(CreateForm(windows_.quiz, windows_)), form4_(CreateForm(windows_.Form4, windows_)),
-      ref_(CreateForm(windows_.ref)) {}
+    : form1_(CreateForm(windows_.Form1, windows_, wordListSource)),
+      add_(CreateForm(windows_.add, windows_)), quiz_(CreateForm(windows_.quiz, windows_)),
+      form4_(CreateForm(windows_.Form4, windows_)), ref_(CreateForm(windows_.ref)) {}
 
 TWindowSet::~TWindowSet() = default;
 

@@ -9,7 +9,7 @@
 // dialog, quiz, help, reference. Each runs its creation step as it is made; an
 // error there is reported and start-up goes on with the next window.
 class TWindowSet final {
-public:
+  public:
     // The main window takes its word list from the source: by default it reads
     // data.txt from the current folder there and then.
     explicit TWindowSet(TForm1::TWordListSource wordListSource = ReadDataFile);
@@ -29,7 +29,7 @@ public:
     // Shows the main window in the centre of the screen.
     void ShowMainWindow();
 
-private:
+  private:
     TWindows windows_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<Tadd> add_;

@@ -8,7 +8,7 @@
 // from a range is the upper half of the 64-bit product of the range and the new
 // seed; Randomize takes the milliseconds since midnight, universal time.
 class TLinearCongruentialRandom final : public TRandomSource {
-public:
+  public:
     explicit TLinearCongruentialRandom(std::uint32_t seed = 0) : seed_(seed) {}
 
     void Randomize() override;
@@ -16,6 +16,6 @@ public:
 
     std::uint32_t Seed() const { return seed_; }
 
-private:
+  private:
     std::uint32_t seed_;
 };

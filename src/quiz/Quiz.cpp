@@ -27,9 +27,8 @@ std::optional<TQuizQuestion> TQuiz::DrawQuestion(const TWordList& wordList) {
         c = source_.Random(count);
     while (c == a || c == b);
 
-    const std::array<TEntryParts, 3> rows = {SplitEntry(wordList.Get(a)),
-                                             SplitEntry(wordList.Get(b)),
-                                             SplitEntry(wordList.Get(c))};
+    const std::array<TEntryParts, 3> rows = {
+        SplitEntry(wordList.Get(a)), SplitEntry(wordList.Get(b)), SplitEntry(wordList.Get(c))};
     TQuizQuestion question;
     question.Direction = static_cast<int>(source_.Random(2)) + 1;
     question.Target = static_cast<int>(source_.Random(3));

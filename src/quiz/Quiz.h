@@ -11,7 +11,7 @@ class TWordList;
 
 // Draws questions from a word list and checks the answers against the last one drawn.
 class TQuiz final {
-public:
+  public:
     static constexpr std::size_t kMinimumEntries = 3;
 
     // Draws from the clock-seeded generator.
@@ -31,7 +31,7 @@ public:
     // "Incorrect". Before the first draw the current answer is empty.
     std::string_view CheckAnswer(std::string_view chosen) const;
 
-private:
+  private:
     TLinearCongruentialRandom ownSource_;
     TRandomSource& source_;
     std::string currentAnswer_;

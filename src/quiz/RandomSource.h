@@ -5,7 +5,7 @@
 // A uniform random source that is re-seeded before each question is drawn. Tests
 // pass a scripted one.
 class TRandomSource {
-public:
+  public:
     virtual ~TRandomSource() = default;
 
     // Seeds the source afresh from the clock.

@@ -17,8 +17,9 @@ std::size_t FindBytes(std::string_view haystack, std::string_view needle) {
     return found ? static_cast<std::size_t>(static_cast<const char*>(found) - haystack.data())
                  : std::string_view::npos;
 #else
-    const auto found = std::search(haystack.begin(), haystack.end(),
-                                   std::boyer_moore_horspool_searcher(needle.begin(), needle.end()));
+    const auto found =
+        std::search(haystack.begin(), haystack.end(),
+                    std::boyer_moore_horspool_searcher(needle.begin(), needle.end()));
     return found == haystack.end() ? std::string_view::npos
                                    : static_cast<std::size_t>(found - haystack.begin());
 #endif

@@ -45,7 +45,9 @@ unsigned char At(std::string_view text, std::size_t index) {
 
 } // namespace
 
-unsigned char CollationWeight(unsigned char byte) { return kWeights[byte]; }
+unsigned char CollationWeight(unsigned char byte) {
+    return kWeights[byte];
+}
 
 int CompareEntries(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());

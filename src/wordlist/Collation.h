@@ -13,7 +13,9 @@
 // identical lines.
 int CompareEntries(std::string_view a, std::string_view b);
 
-inline bool EntryLess(std::string_view a, std::string_view b) { return CompareEntries(a, b) < 0; }
+inline bool EntryLess(std::string_view a, std::string_view b) {
+    return CompareEntries(a, b) < 0;
+}
 
 // The collation weights of the first eight bytes, packed so that comparing two
 // prefixes as integers orders the lines as CompareEntries does, except where the

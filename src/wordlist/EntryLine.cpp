@@ -26,8 +26,8 @@ TSide SplitSide(std::string_view side) {
 std::string ComposeEntry(std::string_view englishWord, std::string_view englishInfo,
                          std::string_view spanishWord, std::string_view spanishInfo) {
     std::string line;
-    line.reserve(englishWord.size() + englishInfo.size() + spanishWord.size() +
-                 spanishInfo.size() + 7);
+    line.reserve(englishWord.size() + englishInfo.size() + spanishWord.size() + spanishInfo.size() +
+                 7);
     line += englishWord;
     if (!englishInfo.empty()) {
         line += '(';

@@ -8,7 +8,7 @@
 // Walks the lines of a text as the file form reads them: a line ends at CR LF, a
 // lone CR or a lone LF, and a final line needs no line break.
 class TLineScanner final {
-public:
+  public:
     explicit TLineScanner(std::string_view text)
         : text_(text), nextCr_(Find('\r', 0)), nextLf_(Find('\n', 0)) {}
 
@@ -37,7 +37,7 @@ public:
         return static_cast<std::size_t>(line.data() - text_.data());
     }
 
-private:
+  private:
     // memchr finds each kind of line break at vector speed; the scanner keeps the
     // next of each and looks again only once it has passed it.
     std::size_t Find(char byte, std::size_t from) const {

@@ -13,7 +13,7 @@
 namespace {
 
 class TFileDescriptor final {
-public:
+  public:
     explicit TFileDescriptor(int fd) : fd_(fd) {}
     TFileDescriptor(const TFileDescriptor&) = delete;
     TFileDescriptor& operator=(const TFileDescriptor&) = delete;
@@ -32,7 +32,7 @@ public:
         return ::close(fd) == 0;
     }
 
-private:
+  private:
     int fd_;
 };
 

@@ -108,7 +108,9 @@ template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text
         AppendSorted(lineOf(record));
 }
 
-void TWordList::Save(const std::string& fileName) const { ReplaceFileAtomically(fileName, text_); }
+void TWordList::Save(const std::string& fileName) const {
+    ReplaceFileAtomically(fileName, text_);
+}
 
 void TWordList::CheckStorable(std::string_view line) {
     if (line.find_first_of(kLineEnders) != std::string_view::npos)
@@ -165,8 +167,8 @@ void TWordList::Clear() {
 std::string_view TWordList::Get(std::size_t index) const {
     if (index >= Count())
         throw std::out_of_range("No entry at that index");
-    return std::string_view(text_).substr(
-        starts_[index], starts_[index + 1] - starts_[index] - kLineBreak.size());
+    return std::string_view(text_).substr(starts_[index],
+                                          starts_[index + 1] - starts_[index] - kLineBreak.size());
 }
 
 TWordList TWordList::Search(std::string_view query) const {

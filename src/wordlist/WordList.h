@@ -10,7 +10,7 @@
 // block of bytes in list order, so that saving writes the block as it is, a search
 // is one pass over it, and a large list costs little more memory than its file.
 class TWordList final {
-public:
+  public:
     TWordList();
 
     // Empties the list, then reads the file: a line ends at CR LF, a lone CR or a
@@ -55,7 +55,7 @@ public:
     // The file form of the whole list.
     std::string_view Text() const { return text_; }
 
-private:
+  private:
     void AppendSorted(std::string_view line);
     void Reserve(std::size_t bytes, std::size_t lines);
     bool AdoptIfSorted(std::string& text);

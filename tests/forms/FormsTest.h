@@ -23,7 +23,7 @@ class QWidget;
 // Starts the program's windows in a folder of their own, answering every message
 // box as a test tells it and keeping what each box said.
 class FormsTest : public testing::Test {
-protected:
+  protected:
     FormsTest();
     ~FormsTest() override;
 
@@ -44,6 +44,6 @@ protected:
     std::deque<TAnswer> answers;
     std::unique_ptr<TWindowSet> windows;
 
-private:
+  private:
     std::filesystem::path previousFolder_;
 };

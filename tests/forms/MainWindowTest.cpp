@@ -18,7 +18,7 @@ const std::string kWords = "house = casa\r\nbox = caja\r\nhouse(noun) = casa(f)\
                            "doghouse = caseta\r\ncat = gato\r\ncoffee = caf\xE9(el)\r\n";
 
 class MainWindowTest : public FormsTest {
-protected:
+  protected:
     void SetUp() override {
         WriteFiles(kWords);
         Start();
@@ -51,9 +51,10 @@ TEST_F(FormsTest, StartUpWithoutItsFilesReportsEachAndOpensEmpty) {
 }
 
 TEST_F(MainWindowTest, ShowsTheSortedWordListAndTheKeypad) {
-    EXPECT_EQ(ListBoxLines(*Form1().ListBox1),
-              (std::vector<QString>{"box = caja", "cat = gato", QString::fromUtf8("coffee = café(el)"),
-                                    "doghouse = caseta", "house = casa", "house(noun) = casa(f)"}));
+    EXPECT_EQ(
+        ListBoxLines(*Form1().ListBox1),
+        (std::vector<QString>{"box = caja", "cat = gato", QString::fromUtf8("coffee = café(el)"),
+                              "doghouse = caseta", "house = casa", "house(noun) = casa(f)"}));
     EXPECT_EQ(Key("Button1").text(), QString::fromUtf8("á"));
     EXPECT_EQ(Key("Button8").text(), QString::fromUtf8("æ"));
     EXPECT_EQ(Key("Button6").accessibleName(), QStringLiteral("n with tilde"));
@@ -83,7 +84,8 @@ TEST_F(MainWindowTest, EnterSearchesAndLeavesItsLineBreakInTheInput) {
 TEST_F(MainWindowTest, NonAsciiTypedTextSearchesAndUnstorableTextFindsNothing) {
     Type(*Form1().Memo1, QString::fromUtf8("café"));
     QTest::mouseClick(Form1().search, Qt::LeftButton);
-    EXPECT_EQ(ListBoxLines(*Form1().ListBox2), (std::vector<QString>{QString::fromUtf8("coffee = café(el)")}));
+    EXPECT_EQ(ListBoxLines(*Form1().ListBox2),
+              (std::vector<QString>{QString::fromUtf8("coffee = café(el)")}));
 
     Type(*Form1().Memo1, QString::fromUtf8("casa字"));
     QTest::mouseClick(Form1().search, Qt::LeftButton);
@@ -184,11 +186,13 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheChangeStaysInMemory) {
 }
 
 TEST_F(MainWindowTest, TabFollowsTheWindowsOrder) {
-    const auto key = [this](int number) { return &Key(("Button" + std::to_string(number)).c_str()); };
-    const std::vector<QWidget*> order = {Form1().Memo1, Form1().ListBox1, key(1), key(2), key(3),
-                                         key(4), Form1().search, key(5), key(6), key(7), key(8),
-                                         Form1().ListBox2, Form1().Button9, Form1().Button10,
-                                         Form1().Edit2};
+    const auto key = [this](int number) {
+        return &Key(("Button" + std::to_string(number)).c_str());
+    };
+    const std::vector<QWidget*> order = {
+        Form1().Memo1, Form1().ListBox1, key(1),          key(2),           key(3),
+        key(4),        Form1().search,   key(5),          key(6),           key(7),
+        key(8),        Form1().ListBox2, Form1().Button9, Form1().Button10, Form1().Edit2};
     order.front()->setFocus();
     for (std::size_t i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -10,7 +10,7 @@
 namespace {
 
 class QuizWindowTest : public FormsTest {
-protected:
+  protected:
     void SetUp() override {
         WriteFiles("dog = perro\r\ncat = gato\r\nhouse(noun) = casa(f)\r\n");
         Start();
@@ -27,9 +27,9 @@ protected:
     }
     // The word list's lines, each with its English and Spanish words.
     QString AnswerTo(const QString& prompt) const {
-        const std::map<QString, QString> answers = {
-            {"dog", "perro"}, {"cat", "gato"}, {"house(noun)", "casa"},
-            {"perro", "dog"}, {"gato", "cat"}, {"casa(f)", "house"}};
+        const std::map<QString, QString> answers = {{"dog", "perro"},        {"cat", "gato"},
+                                                    {"house(noun)", "casa"}, {"perro", "dog"},
+                                                    {"gato", "cat"},         {"casa(f)", "house"}};
         return answers.at(prompt);
     }
 };
@@ -70,7 +70,8 @@ TEST_F(QuizWindowTest, NextAsksAndEachNewlyCheckedChoiceReports) {
     EXPECT_EQ(Quiz().Label3->text(), QStringLiteral("Incorrect"));
     Quiz().Label3->clear();
     Choose(wrong);
-    EXPECT_TRUE(Quiz().Label3->text().isEmpty()) << "the checked choice clicked again does not report";
+    EXPECT_TRUE(Quiz().Label3->text().isEmpty())
+        << "the checked choice clicked again does not report";
 }
 
 TEST_F(QuizWindowTest, ExitHidesAndReopeningShowsTheWindowAsItWasLeft) {
@@ -87,7 +88,8 @@ TEST_F(QuizWindowTest, FewerThanThreeTermsDrawNothingAndSaySo) {
     Form1().WordListModel().DeleteAt(0);
     QTest::mouseClick(Quiz().Button1, Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text, QStringLiteral("The quiz needs at least three terms in the word list."));
+    EXPECT_EQ(boxes[0].Text,
+              QStringLiteral("The quiz needs at least three terms in the word list."));
     EXPECT_EQ(Quiz().Label2->text(), QStringLiteral("click Next to begin."));
     EXPECT_EQ(Quiz().RadioButton1->text(), QStringLiteral("Answer 1"));
 }

@@ -16,7 +16,7 @@
 namespace {
 
 class TermEditingTest : public FormsTest {
-protected:
+  protected:
     void SetUp() override {
         WriteFiles("house (noun) = casa\r\ncat = gato\r\ndog = perro\r\n");
         Start();
@@ -87,8 +87,9 @@ TEST_F(TermEditingTest, ACharacterTheListCannotHoldIsRefusedAndNothingIsLost) {
     FillDialog("tree", "", QString::fromUtf8("árbol🌳"), "el");
     ClickAdd();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text,
-              QString::fromUtf8("The character \"🌳\" (U+1F333) cannot be stored in the word list."));
+    EXPECT_EQ(
+        boxes[0].Text,
+        QString::fromUtf8("The character \"🌳\" (U+1F333) cannot be stored in the word list."));
     EXPECT_EQ(Dialog().Edit3->text(), QString::fromUtf8("árbol🌳"));
     EXPECT_EQ(Form1().WordList().Count(), 3u);
     EXPECT_EQ(DataFile(), "house (noun) = casa\r\ncat = gato\r\ndog = perro\r\n");

@@ -13,7 +13,7 @@
 namespace {
 
 class TextViewersTest : public FormsTest {
-protected:
+  protected:
     void SetUp() override {
         // Unsorted and with lone CRs, as an old file may be: the export writes the
         // list as a save would, not the file as it was read.

@@ -66,7 +66,7 @@ struct TBadFileCase {
 };
 
 class BadFileTest : public testing::TestWithParam<TBadFileCase> {
-protected:
+  protected:
     TTemporaryFolder folder;
 };
 
@@ -99,7 +99,7 @@ struct TNotAFileCase {
 };
 
 class NotAWordFileTest : public testing::TestWithParam<TNotAFileCase> {
-protected:
+  protected:
     TTemporaryFolder folder;
 };
 

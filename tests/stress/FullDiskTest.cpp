@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // A 1 MiB tmpfs over a folder for as long as the test runs: a disk that really
 // fills up. Only root may mount one.
 class TSmallTmpfs final {
-public:
+  public:
     TSmallTmpfs() = default;
     TSmallTmpfs(const TSmallTmpfs&) = delete;
     TSmallTmpfs& operator=(const TSmallTmpfs&) = delete;
@@ -36,7 +36,7 @@ public:
         return true;
     }
 
-private:
+  private:
     fs::path mountPoint_;
 };
 
@@ -94,11 +94,10 @@ TEST_P(FullDiskTest, KeepsTheOldFileWholeAndSaysCannotCreate) {
 // Lines are about 35 bytes: 8,000 make some 280 KB.
 INSTANTIATE_TEST_SUITE_P(
     Disks, FullDiskTest,
-    testing::Values(
-        TFullDiskCase{"TmpfsFillsUpWithTheNewFile", true, RLIM_INFINITY, 8'000, 60'000},
-        TFullDiskCase{"TmpfsHasNoRoomForTheOldAndASmallerNewFileTogether", true, RLIM_INFINITY,
-                      20'000, 15'000},
-        TFullDiskCase{"FileSizeLimitReachedPartWay", false, 64 * 1024, 1'000, 10'000}),
+    testing::Values(TFullDiskCase{"TmpfsFillsUpWithTheNewFile", true, RLIM_INFINITY, 8'000, 60'000},
+                    TFullDiskCase{"TmpfsHasNoRoomForTheOldAndASmallerNewFileTogether", true,
+                                  RLIM_INFINITY, 20'000, 15'000},
+                    TFullDiskCase{"FileSizeLimitReachedPartWay", false, 64 * 1024, 1'000, 10'000}),
     [](const testing::TestParamInfo<TFullDiskCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -31,7 +31,7 @@ std::vector<fs::path> KeptInputs(const std::string& folder) {
 }
 
 class FuzzReplayTest : public testing::TestWithParam<TFuzzTarget> {
-protected:
+  protected:
     static std::string Folder(const std::string& kind) {
         return std::string(QUELVANA_SOURCE_DIR) + "/fuzz/" + kind + "/" + GetParam().name;
     }
