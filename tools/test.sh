@@ -7,6 +7,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 jobs=$(nproc)
+# The builds run under make; their own make need not announce every folder.
+export MAKEFLAGS=--no-print-directory
 
 build_and_test() {
     local folder=$1
