@@ -51,6 +51,7 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
     Memo1->installEventFilter(this);
+    Memo1->setAccessibleName(QStringLiteral("Search input"));
 
     keypad_.emplace(client, 24, 40, 1, bold, *Memo1);
 
@@ -65,14 +66,17 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     ListBox2->setObjectName(QStringLiteral("ListBox2"));
     ListBox2->setGeometry(8, 120, 250, 193);
     ListBox2->setFont(bold);
+    ListBox2->setAccessibleName(QStringLiteral("Results"));
     AddLabel(client, QStringLiteral("Word list"), 272, 0, bold);
     ListBox1 = new TListBox(client, wordListModel_, 16);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(272, 16, 250, 297);
     ListBox1->setFont(bold);
+    ListBox1->setAccessibleName(QStringLiteral("Word list"));
 
     Edit2 = AddControl<QLineEdit>(client, "Edit2", {8, 320, 521, 24}, bold);
     Edit2->setReadOnly(true);
+    Edit2->setAccessibleName(QStringLiteral("Selected entry"));
 
     SetTabOrder({Memo1, ListBox1, keypad_->Key(0), keypad_->Key(1), keypad_->Key(2),
                  keypad_->Key(3), search, keypad_->Key(4), keypad_->Key(5), keypad_->Key(6),
