@@ -61,18 +61,17 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     search = AddButton(client, "search", QStringLiteral("Search"), {16, 72, 110, 25}, bold);
     Button9 = AddButton(client, "Button9", QStringLiteral("Clear"), {136, 72, 110, 25}, bold);
 
-    AddLabel(client, QStringLiteral("Results"), 8, 104, bold);
-    ListBox2 = new TListBox(client, resultsModel_, 16);
-    ListBox2->setObjectName(QStringLiteral("ListBox2"));
-    ListBox2->setGeometry(8, 120, 250, 193);
-    ListBox2->setFont(bold);
-    ListBox2->setAccessibleName(QStringLiteral("Results"));
-    AddLabel(client, QStringLiteral("Word list"), 272, 0, bold);
-    ListBox1 = new TListBox(client, wordListModel_, 16);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(272, 16, 250, 297);
-    ListBox1->setFont(bold);
-    ListBox1->setAccessibleName(QStringLiteral("Word list"));
+    // A list box under its heading, which also names it for a screen reader.
+    const auto addListBox = [&](const char* name, TWordListModel& model, const QRect& geometry,
+                                const QString& heading) {
+        AddLabel(client, heading, geometry.x(), geometry.y() - 16, bold);
+        auto* listBox = AddControl<TListBox>(client, name, geometry, bold, model, 16);
+        listBox->setAccessibleName(heading);
+        return listBox;
+    };
+    ListBox2 = addListBox("ListBox2", resultsModel_, {8, 120, 250, 193}, QStringLiteral("Results"));
+    ListBox1 =
+        addListBox("ListBox1", wordListModel_, {272, 16, 250, 297}, QStringLiteral("Word list"));
 
     Edit2 = AddControl<QLineEdit>(client, "Edit2", {8, 320, 521, 24}, bold);
     Edit2->setReadOnly(true);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -14,10 +15,12 @@ class QWidget;
 // metrics the layouts were drawn for.
 QFont FormFont(int pixelSize, bool bold);
 
-// A control of a window, named and placed as the window's layout gives it.
-template <typename TControl>
-TControl* AddControl(QWidget* parent, const char* name, const QRect& geometry, const QFont& font) {
-    auto* control = new TControl(parent);
+// A control of a window, named and placed as the window's layout gives it; any
+// further arguments go to its constructor after the parent.
+template <typename TControl, typename... TArguments>
+TControl* AddControl(QWidget* parent, const char* name, const QRect& geometry, const QFont& font,
+                     TArguments&&... arguments) {
+    auto* control = new TControl(parent, std::forward<TArguments>(arguments)...);
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(geometry);
     control->setFont(font);
