@@ -1,3 +1,4 @@
+#include "wordlist/EntryLine.h"
 #include "wordlist/TextFile.h"
 #include "wordlist/WordList.h"
 
@@ -16,6 +17,22 @@ TEST(ShippedDataTest, WordListIsInTheProgramsOwnOrderAndForm) {
     EXPECT_GE(list.Count(), 1300u);
     EXPECT_EQ(list.Text(), file) << "saving the shipped list must not change a byte";
     EXPECT_EQ(list.Get(0), "0 = cero");
+}
+
+// An unchanged Edit saves the line it was given, and the quiz shows what the
+// line says: SplitEntry then ComposeEntry must give every shipped line back.
+TEST(ShippedDataTest, EveryLineSurvivesTheEntryForm) {
+    TWordList list;
+    list.Load(kDataDir + "/data.txt");
+    std::string changed;
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        const TEntryParts parts = SplitEntry(list.Get(i));
+        const std::string composed = ComposeEntry(parts.EnglishWord, parts.EnglishInfo,
+                                                  parts.SpanishWord, parts.SpanishInfo);
+        if (composed != list.Get(i))
+            changed += std::string(list.Get(i)) + "  ->  " + composed + "\n";
+    }
+    EXPECT_EQ(changed, "");
 }
 
 TEST(ShippedDataTest, ReferenceHasItsSections) {
