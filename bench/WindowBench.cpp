@@ -1,6 +1,7 @@
 // Prints what the window program costs with a word list of a million terms: the
 // time from process start to the main window painted (offscreen), one search,
-// one add and one delete, each with its save, and the peak memory. Beside each
+// one add and one delete, each with its save, an add made after another program
+// replaced data.txt (which reads the new file first), and the peak memory. Beside each
 // stand the references of the same run: the core's own load (in a fresh process
 // like the program's, and repeated in one process), `LC_ALL=C sort -f`
 // of the same file, one memmem pass over its bytes, and one plain write of the
@@ -97,10 +98,18 @@ int Measure(const char* folder, int argc, char* argv[]) {
     form1.ListBox1->setCurrentIndex(form1.ListBox1->model()->index(0, 0));
     const double remove = SecondsOfEvent([&] { form1.Delete2->trigger(); });
 
+    // Another program puts a new version of the file in its place; the next add
+    // reads it, makes its change to it and saves.
+    fs::copy_file("data.txt", "data.txt.outside");
+    fs::rename("data.txt.outside", "data.txt");
+    dialog.Edit1->setText(QStringLiteral("ooo"));
+    dialog.Edit3->setText(QStringLiteral("ppp"));
+    const double addAfterOutside = SecondsOfEvent([&] { dialog.Button1->click(); });
+
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%lld %.6f %.6f %.6f %ld %zu\n", paintedAt, search, add, remove, usage.ru_maxrss,
-                hits);
+    std::printf("%lld %.6f %.6f %.6f %.6f %ld %zu\n", paintedAt, search, add, remove,
+                addAfterOutside, usage.ru_maxrss, hits);
     return 0;
 }
 
@@ -133,6 +142,7 @@ struct TWindowFigures {
     double search = 1e30;
     double add = 1e30;
     double remove = 1e30;
+    double addAfterOutside = 1e30;
     long peakKilobytes = 0;
     std::size_t hits = 0;
 };
@@ -149,9 +159,9 @@ TWindowFigures RunProgram(const std::string& self, const fs::path& folder,
         long long paintedAt = 0;
         TWindowFigures figures;
         if (!child ||
-            std::fscanf(child, "%lld %lf %lf %lf %ld %zu", &paintedAt, &figures.search,
-                        &figures.add, &figures.remove, &figures.peakKilobytes,
-                        &figures.hits) != 6 ||
+            std::fscanf(child, "%lld %lf %lf %lf %lf %ld %zu", &paintedAt, &figures.search,
+                        &figures.add, &figures.remove, &figures.addAfterOutside,
+                        &figures.peakKilobytes, &figures.hits) != 7 ||
             pclose(child) != 0) {
             std::fprintf(stderr, "the measuring run in %s failed\n", folder.c_str());
             std::exit(1);
@@ -160,6 +170,7 @@ TWindowFigures RunProgram(const std::string& self, const fs::path& folder,
         best.search = std::min(best.search, figures.search);
         best.add = std::min(best.add, figures.add);
         best.remove = std::min(best.remove, figures.remove);
+        best.addAfterOutside = std::min(best.addAfterOutside, figures.addAfterOutside);
         best.peakKilobytes = std::max(best.peakKilobytes, figures.peakKilobytes);
         best.hits = figures.hits;
     }
@@ -185,10 +196,14 @@ fs::path FolderWith(const fs::path& folder, const std::string& dataText) {
     return folder;
 }
 
+// A target of 0 means the row is there to be read, without a target.
 void PrintRow(const char* what, double value, const char* reference, double referenceValue,
               double target) {
-    std::printf("%-34s %9.1f ms | %-30s %9.1f ms | %5.2f (target %.1f)\n", what, value * 1e3,
-                reference, referenceValue * 1e3, value / referenceValue, target);
+    std::printf("%-34s %9.1f ms | %-30s %9.1f ms | %5.2f", what, value * 1e3, reference,
+                referenceValue * 1e3, value / referenceValue);
+    if (target > 0)
+        std::printf(" (target %.1f)", target);
+    std::printf("\n");
 }
 
 } // namespace
@@ -240,6 +255,10 @@ int main(int argc, char* argv[]) {
     PrintRow("search", savedRun.search, "memmem pass", memmem, 2.0);
     PrintRow("add, with its save", savedRun.add, "plain write, flushed", plainWrite, 2.0);
     PrintRow("delete, with its save", savedRun.remove, "plain write, flushed", plainWrite, 2.0);
+    PrintRow("add after an outside replacement", savedRun.addAfterOutside,
+             "core load, repeated", loadSaved, 0.0);
+    PrintRow("same", savedRun.addAfterOutside, "core load + plain write", loadSaved + plainWrite,
+             0.0);
     const double peak = static_cast<double>(savedRun.peakKilobytes) / 1024.0;
     const double empty = static_cast<double>(emptyRun.peakKilobytes) / 1024.0;
     std::printf("%-34s %9.1f MiB | %-30s %9.1f MiB | %5.2f (target 3.0, over the empty list's)\n",

@@ -28,15 +28,15 @@ TWindowSet::TWindowSet(TForm1::TWordListSource wordListSource)
 
 TWindowSet::~TWindowSet() = default;
 
-TWordList TWindowSet::ReadDataFile() {
-    TWordList wordList;
-    wordList.Load("data.txt");
-    return wordList;
+TWordListStore TWindowSet::ReadDataFile() {
+    TWordListStore store("data.txt");
+    store.Load();
+    return store;
 }
 
 TForm1::TWordListSource TWindowSet::StartReadingDataFile() {
-    auto reading =
-        std::make_shared<std::future<TWordList>>(std::async(std::launch::async, ReadDataFile));
+    auto reading = std::make_shared<std::future<TWordListStore>>(
+        std::async(std::launch::async, ReadDataFile));
     return [reading] { return reading->get(); };
 }
 

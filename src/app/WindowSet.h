@@ -17,7 +17,7 @@ class TWindowSet final {
     TWindowSet(const TWindowSet&) = delete;
     TWindowSet& operator=(const TWindowSet&) = delete;
 
-    static TWordList ReadDataFile();
+    static TWordListStore ReadDataFile();
     // Starts reading data.txt on a thread of its own and returns the source that
     // waits for it. Reading a large file takes about as long as starting the
     // window system, so a caller starts this first and lets the two overlap; a

@@ -2,7 +2,12 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char* argv[]) {
+    // Past a file size limit a write is to fail, so that the save reports it
+    // and leaves data.txt whole, rather than end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     TForm1::TWordListSource wordList = TWindowSet::StartReadingDataFile();
     QApplication application(argc, argv);
     TWindowSet windows(wordList);

@@ -12,9 +12,13 @@
 #include "ui/MessageBoxes.h"
 #include "ui/TextEdge.h"
 #include "wordlist/EntryLine.h"
+#include "wordlist/TextFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +26,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -32,8 +37,9 @@ constexpr int kClientHeight = 359;
 } // namespace
 
 TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
-    : windows_(windows), wordListSource_(std::move(wordListSource)), wordListModel_(wordList_),
-      resultsModel_(results_) {
+    : windows_(windows), wordListSource_(std::move(wordListSource)),
+      wordListModel_(store_.List()), resultsModel_(results_),
+      dataFileWatcher_(new QFileSystemWatcher(this)), followDelay_(new QTimer(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -72,6 +78,7 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     ListBox2 = addListBox("ListBox2", resultsModel_, {8, 120, 250, 193}, QStringLiteral("Results"));
     ListBox1 =
         addListBox("ListBox1", wordListModel_, {272, 16, 250, 297}, QStringLiteral("Word list"));
+    ListBox1->KeepPlaceAcrossReplacements();
 
     Edit2 = AddControl<QLineEdit>(client, "Edit2", {8, 320, 521, 24}, bold);
     Edit2->setReadOnly(true);
@@ -92,6 +99,14 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     connect(ListBox2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { ListBox2Click(); });
     connect(ListBox1, &QAbstractItemView::doubleClicked, this, [this] { Edit1->trigger(); });
+
+    followDelay_->setSingleShot(true);
+    followDelay_->setInterval(100);
+    connect(followDelay_, &QTimer::timeout, this, [this] { FollowDataFile(); });
+    connect(dataFileWatcher_, &QFileSystemWatcher::fileChanged, followDelay_,
+            qOverload<>(&QTimer::start));
+    connect(dataFileWatcher_, &QFileSystemWatcher::directoryChanged, followDelay_,
+            qOverload<>(&QTimer::start));
 
     BuildMenu();
     const int menuHeight = menuBar()->sizeHint().height();
@@ -114,10 +129,48 @@ void TForm1::BuildMenu() {
 
 void TForm1::FormCreate() {
     windows_.EditMark = false;
-    wordListModel_.Replace(wordListSource_());
+    TWordListStore read = wordListSource_();
+    wordListModel_.ListAboutToBeReplaced();
+    store_ = std::move(read);
+    wordListModel_.ListReplaced();
+    store_.SetObserver(&wordListModel_);
     update();
+    WatchDataFile();
+    store_.ThrowIfNotRead();
+    if (const std::optional<std::string> warning = store_.CutWarning())
+        TMessageBoxes::ShowError(*warning);
     Memo1->clear();
     keypad_->SetCaptions();
+}
+
+// The file is watched, and its folder, where a sync tool or an editor saves by
+// putting a new file in its place.
+void TForm1::WatchDataFile() {
+    const QFileInfo file(QString::fromStdString(store_.FileName()));
+    QStringList paths = {file.absoluteFilePath(), file.absolutePath()};
+    const QString saveFolder = QDir(QString::fromStdString(SaveFolderOf(store_.FileName()).string()))
+                                   .absolutePath();
+    if (!paths.contains(saveFolder))
+        paths << saveFolder;
+    for (const QString& path : paths)
+        if (QFileInfo::exists(path) && !dataFileWatcher_->files().contains(path) &&
+            !dataFileWatcher_->directories().contains(path))
+            dataFileWatcher_->addPath(path);
+}
+
+void TForm1::FollowDataFile() {
+    RunHandler([this] {
+        // A file put in the place of the old one is a new file to watch.
+        WatchDataFile();
+        const TWordListStore::TReading before = store_.Reading();
+        store_.FollowFile();
+        if (store_.Reading() == before)
+            return;
+        if (const std::optional<std::string> warning = store_.CutWarning())
+            TMessageBoxes::ShowError(*warning);
+        else
+            store_.ThrowIfNotRead();
+    });
 }
 
 std::optional<std::size_t> TForm1::SelectedEntry() const {
@@ -148,7 +201,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::searchClick() {
     RunHandler([this] {
         const TEncoded query = EncodeWindows1252(MemoText(*Memo1));
-        resultsModel_.Replace(query.Unstorable ? TWordList() : wordList_.Search(query.Bytes));
+        ShowResults(query.Unstorable ? TWordList() : store_.List().Search(query.Bytes));
         Memo1->clear();
         Memo1->setFocus();
         Memo1->update();
@@ -158,7 +211,7 @@ void TForm1::searchClick() {
 void TForm1::Button9Click() {
     RunHandler([this] {
         Memo1->clear();
-        resultsModel_.Replace(TWordList());
+        ShowResults(TWordList());
         Memo1->setFocus();
     });
 }
@@ -174,8 +227,14 @@ void TForm1::Button10Click() {
     });
 }
 
+void TForm1::ShowResults(TWordList hits) {
+    resultsModel_.ListAboutToBeReplaced();
+    results_ = std::move(hits);
+    resultsModel_.ListReplaced();
+}
+
 void TForm1::ListBox1Click() {
-    RunHandler([this] { ShowSelectedLine(*ListBox1, wordList_); });
+    RunHandler([this] { ShowSelectedLine(*ListBox1, store_.List()); });
 }
 
 void TForm1::ListBox2Click() {
@@ -211,7 +270,8 @@ void TForm1::Edit1Click() {
             SelectedEntryOrSay(QStringLiteral("You must select a definition to edit"));
         if (!row)
             return;
-        windows_.add->Fill(SplitEntry(wordList_.Get(*row)));
+        windows_.EditedEntry = store_.List().Get(*row);
+        windows_.add->Fill(SplitEntry(windows_.EditedEntry));
         windows_.EditMark = true;
         windows_.add->ShowModal();
     });
@@ -223,12 +283,14 @@ void TForm1::Delete2Click() {
             SelectedEntryOrSay(QStringLiteral("You must select a definition to delete"));
         if (!row)
             return;
+        // The list may follow data.txt while the question is open: the entry
+        // is known by its text, and found again in the newest file.
+        const std::string line(store_.List().Get(*row));
         if (TMessageBoxes::Show(QStringLiteral("Are you sure?"),
                                 QStringLiteral("Delete definition?"),
                                 TButtons::OkCancel) != TAnswer::Ok)
             return;
-        wordListModel_.DeleteAt(*row);
-        wordList_.Save("data.txt");
+        store_.Delete(line);
         Memo1->clear();
     });
 }

@@ -3,6 +3,7 @@
 #include "ui/AccentKeypad.h"
 #include "ui/WordListModel.h"
 #include "wordlist/WordList.h"
+#include "wordlist/WordListStore.h"
 
 #include <QMainWindow>
 
@@ -10,27 +11,30 @@
 #include <optional>
 
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class TListBox;
 struct TWindows;
 
 // The main window: the search input with its accent keypad, the results, the
-// whole word list and the status line. It owns the word list for the whole run.
+// whole word list and the status line. It owns the word list for the whole run,
+// and follows data.txt when something else changes it.
 class TForm1 final : public QMainWindow {
   public:
-    // Where the creation step gets the word list of data.txt from; it throws as
-    // TWordList::Load does.
-    using TWordListSource = std::function<TWordList()>;
+    // Where the creation step gets the word list of data.txt from, read.
+    using TWordListSource = std::function<TWordListStore()>;
 
     TForm1(TWindows& windows, TWordListSource wordListSource);
 
     void FormCreate();
 
-    TWordListModel& WordListModel() { return wordListModel_; }
-    const TWordList& WordList() const { return wordList_; }
+    // Every change to the word list goes through the store, which saves it.
+    TWordListStore& Store() { return store_; }
+    const TWordList& WordList() const { return store_.List(); }
     // The entry selected in the word list, which Edit and Delete act on.
     std::optional<std::size_t> SelectedEntry() const;
     void ClearSearchInput();
@@ -63,6 +67,9 @@ class TForm1 final : public QMainWindow {
     void ListBox1Click();
     void ListBox2Click();
     void ShowSelectedLine(const TListBox& listBox, const TWordList& lines);
+    void ShowResults(TWordList hits);
+    void WatchDataFile();
+    void FollowDataFile();
     // The selected entry; without one, a message box says the text.
     std::optional<std::size_t> SelectedEntryOrSay(const QString& text) const;
     void Add2Click();
@@ -75,9 +82,12 @@ class TForm1 final : public QMainWindow {
 
     TWindows& windows_;
     TWordListSource wordListSource_;
-    TWordList wordList_;
+    TWordListStore store_;
     TWordList results_;
     TWordListModel wordListModel_;
     TWordListModel resultsModel_;
     std::optional<TAccentKeypad> keypad_;
+    QFileSystemWatcher* dataFileWatcher_;
+    // Gathers the several notices that one replacement of the file gives.
+    QTimer* followDelay_;
 };

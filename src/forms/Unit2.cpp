@@ -6,7 +6,9 @@
 #include "ui/HandlerBoundary.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TextEdge.h"
+#include "wordlist/ChangeRefused.h"
 #include "wordlist/EntryLine.h"
+#include "wordlist/FileError.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,22 +88,41 @@ void Tadd::Button1Click() {
         if (!Edit1->text().isEmpty() && !Edit3->text().isEmpty()) {
             if (RefuseUnstorableText())
                 return;
-            TWordListModel& wordList = windows_.Form1->WordListModel();
-            if (windows_.EditMark) {
-                if (const std::optional<std::size_t> row = windows_.Form1->SelectedEntry())
-                    wordList.DeleteAt(*row);
-                windows_.EditMark = false;
-            }
-            wordList.Add(ComposeEntry(
+            SaveTerm(ComposeEntry(
                 EncodeWindows1252(Edit1->text()).Bytes, EncodeWindows1252(Edit2->text()).Bytes,
                 EncodeWindows1252(Edit3->text()).Bytes, EncodeWindows1252(Edit4->text()).Bytes));
-            EmptyFields();
-            wordList.List().Save("data.txt");
             windows_.Form1->ClearSearchInput();
         }
         Edit1->setFocus();
         windows_.EditMark = false;
     });
+}
+
+// In edit mode the term replaces the entry chosen for editing, found by its
+// text in the newest data.txt; otherwise it is added.
+void Tadd::SaveTerm(const std::string& line) {
+    TWordListStore& store = windows_.Form1->Store();
+    const bool replacing = windows_.EditMark;
+    try {
+        if (replacing)
+            store.Replace(windows_.EditedEntry, line);
+        else
+            store.Add(line);
+    } catch (const EFileError&) {
+        // Only the save failed: the term is in the list, and the dialog moves
+        // on as after any change.
+        windows_.EditMark = false;
+        EmptyFields();
+        throw;
+    } catch (const EChangeRefused&) {
+        // Nothing changed, and the fields keep the term. An entry that is gone
+        // can no longer be replaced, so the next save adds the term.
+        if (replacing && store.List().Find(windows_.EditedEntry) == store.List().Count())
+            windows_.EditMark = false;
+        throw;
+    }
+    windows_.EditMark = false;
+    EmptyFields();
 }
 
 // A character that the word list cannot hold is not saved as something else:

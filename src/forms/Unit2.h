@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <optional>
+#include <string>
 
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,7 @@ class Tadd final : public QDialog {
   private:
     void Button1Click();
     void Button2Click();
+    void SaveTerm(const std::string& line);
     void EmptyFields();
     bool RefuseUnstorableText();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class TForm1;
 class Tadd;
 class Tquiz;
@@ -16,6 +18,9 @@ struct TWindows {
     Tref* ref = nullptr;
 
     // Set by the main window's Edit command: the next save in the add-a-term
-    // dialog replaces the selected entry instead of adding beside it.
+    // dialog replaces the entry chosen for editing instead of adding beside it.
     bool EditMark = false;
+    // The text of that entry. The list may follow a change of data.txt made
+    // elsewhere while the dialog is open, so the entry is known by its text.
+    std::string EditedEntry;
 };

@@ -3,9 +3,8 @@
 #include "TextEdge.h"
 
 #include <climits>
-#include <stdexcept>
 
-TWordListModel::TWordListModel(TWordList& list, QObject* parent)
+TWordListModel::TWordListModel(const TWordList& list, QObject* parent)
     : QAbstractListModel(parent), list_(list) {}
 
 int TWordListModel::rowCount(const QModelIndex& parent) const {
@@ -36,25 +35,26 @@ QModelIndexList TWordListModel::match(const QModelIndex& start, int role, const 
     return {index(static_cast<int>(row))};
 }
 
-void TWordListModel::Replace(TWordList lines) {
-    beginResetModel();
-    list_ = std::move(lines);
-    endResetModel();
+void TWordListModel::LineAboutToBeInserted(std::size_t index) {
+    beginInsertRows(QModelIndex(), static_cast<int>(index), static_cast<int>(index));
 }
 
-std::size_t TWordListModel::Add(std::string_view line) {
-    TWordList::CheckStorable(line);
-    const auto row = static_cast<int>(list_.SortedPosition(line));
-    beginInsertRows(QModelIndex(), row, row);
-    list_.Add(line);
+void TWordListModel::LineInserted() {
     endInsertRows();
-    return static_cast<std::size_t>(row);
 }
 
-void TWordListModel::DeleteAt(std::size_t row) {
-    if (row >= list_.Count())
-        throw std::out_of_range("No entry at that index");
-    beginRemoveRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
-    list_.DeleteAt(row);
+void TWordListModel::LineAboutToBeRemoved(std::size_t index) {
+    beginRemoveRows(QModelIndex(), static_cast<int>(index), static_cast<int>(index));
+}
+
+void TWordListModel::LineRemoved() {
     endRemoveRows();
+}
+
+void TWordListModel::ListAboutToBeReplaced() {
+    beginResetModel();
+}
+
+void TWordListModel::ListReplaced() {
+    endResetModel();
 }

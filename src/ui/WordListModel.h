@@ -1,20 +1,19 @@
 #pragma once
 
 #include "wordlist/WordList.h"
+#include "wordlist/WordListObserver.h"
 
 #include <QAbstractListModel>
 
-#include <string>
-#include <string_view>
-
 // Shows a word list in a list view, one line a row, converting only the rows
 // that are drawn, so that a list of a million lines opens as fast as it loads.
-// Every change to the list goes through here, so the views follow it.
-class TWordListModel final : public QAbstractListModel {
+// Whoever changes the list tells the model, before and after, so that the views
+// follow it.
+class TWordListModel final : public QAbstractListModel, public TWordListObserver {
     Q_OBJECT
 
   public:
-    explicit TWordListModel(TWordList& list, QObject* parent = nullptr);
+    explicit TWordListModel(const TWordList& list, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -25,10 +24,13 @@ class TWordListModel final : public QAbstractListModel {
 
     const TWordList& List() const { return list_; }
 
-    void Replace(TWordList lines);
-    std::size_t Add(std::string_view line);
-    void DeleteAt(std::size_t row);
+    void LineAboutToBeInserted(std::size_t index) override;
+    void LineInserted() override;
+    void LineAboutToBeRemoved(std::size_t index) override;
+    void LineRemoved() override;
+    void ListAboutToBeReplaced() override;
+    void ListReplaced() override;
 
   private:
-    TWordList& list_;
+    const TWordList& list_;
 };

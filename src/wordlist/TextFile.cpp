@@ -2,6 +2,7 @@
 
 #include "FileError.h"
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -49,9 +50,41 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Only root may give a file away. Anyone else may still give it the old file's
+// group when they belong to it, so that a list shared in a group stays shared.
+void KeepOwnerAndGroup(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        [[maybe_unused]] const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+}
+
+// Writing is asked of the system without opening the file for writing, which
+// tools that watch the file would take for a change. A file without any write
+// permission is read-only for root too.
+bool MayWrite(const std::filesystem::path& file, const struct stat& info) {
+    return (info.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// A save writes to ".<name>.XXXXXX" beside the file; mkostemp turns the Xs into
+// letters and digits.
+constexpr std::string_view kRandomPart = "XXXXXX";
+
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + ".";
+}
+
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + kRandomPart.size() || !name.starts_with(prefix))
+        return false;
+    for (const char c : name.substr(prefix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
 // The file a save must replace: the name itself, or, for a symbolic link, the
 // file it points to (through any chain of links), so that the link survives.
-std::filesystem::path ResolveLinks(std::filesystem::path path) {
+std::filesystem::path FileBehindLinks(std::filesystem::path path) {
     std::error_code error;
     for (int depth = 0; depth < 40; ++depth) {
         if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
@@ -64,10 +97,8 @@ std::filesystem::path ResolveLinks(std::filesystem::path path) {
     return path;
 }
 
-// Only root may give a file away; anyone else writes a file that is theirs, as
-// the old one was, so a refusal here changes nothing.
-void KeepOwner(int fd, const struct stat& old) {
-    [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
 }
 
 mode_t CurrentUmask() {
@@ -78,7 +109,7 @@ mode_t CurrentUmask() {
 
 } // namespace
 
-std::string ReadWholeFile(const std::string& fileName) {
+TFileContent ReadFileWithStamp(const std::string& fileName) {
     // O_NONBLOCK keeps a FIFO from hanging the open; it is refused below.
     TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
@@ -105,25 +136,25 @@ std::string ReadWholeFile(const std::string& fileName) {
         filled += static_cast<std::size_t>(got);
     }
     content.resize(filled);
-    return content;
+    // The stamp is taken from the open file, after reading: it belongs to the
+    // version read even when the name has meanwhile been given to another file.
+    ::fstat(file.Get(), &info);
+    return {std::move(content), TFileStamp::Of(info)};
+}
+
+std::string ReadWholeFile(const std::string& fileName) {
+    return ReadFileWithStamp(fileName).Bytes;
 }
 
 void ReplaceFileAtomically(const std::string& fileName, std::string_view content) {
-    const std::filesystem::path target = ResolveLinks(fileName);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
+    const std::filesystem::path target = FileBehindLinks(fileName);
+    const std::filesystem::path folder = FolderOf(target);
 
     mode_t mode = 0666 & ~CurrentUmask();
     bool hadOldFile = false;
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode))
-            throw EFileError::CannotCreate(fileName);
-        // Opening for writing, without truncating, asks the system whether this
-        // user may write the file, and changes nothing.
-        TFileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-        if (!probe.IsOpen())
+        if (!S_ISREG(old.st_mode) || !MayWrite(target, old))
             throw EFileError::CannotCreate(fileName);
         mode = old.st_mode & 07777;
         hadOldFile = true;
@@ -131,15 +162,17 @@ void ReplaceFileAtomically(const std::string& fileName, std::string_view content
         throw EFileError::CannotCreate(fileName);
     }
 
-    std::string temporaryName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temporaryName =
+        (folder / (TemporaryPrefix(target) + std::string(kRandomPart))).string();
     TFileDescriptor temporary(::mkostemp(temporaryName.data(), O_CLOEXEC));
     if (!temporary.IsOpen())
         throw EFileError::CannotCreate(fileName);
 
-    bool saved = WriteAll(temporary.Get(), content) && ::fchmod(temporary.Get(), mode) == 0;
-    if (saved && hadOldFile)
-        KeepOwner(temporary.Get(), old);
-    saved = saved && ::fsync(temporary.Get()) == 0 && temporary.Close() &&
+    // The group goes first: a change of owner or group may clear the set-group bit.
+    if (hadOldFile)
+        KeepOwnerAndGroup(temporary.Get(), old);
+    const bool saved = WriteAll(temporary.Get(), content) && ::fchmod(temporary.Get(), mode) == 0 &&
+                       ::fsync(temporary.Get()) == 0 && temporary.Close() &&
             ::rename(temporaryName.c_str(), target.c_str()) == 0;
     if (!saved) {
         ::unlink(temporaryName.c_str());
@@ -150,4 +183,21 @@ void ReplaceFileAtomically(const std::string& fileName, std::string_view content
     TFileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.IsOpen())
         ::fsync(directory.Get());
+}
+
+void RemoveStrayTemporaryFiles(const std::string& fileName) {
+    const std::filesystem::path target = FileBehindLinks(fileName);
+    const std::filesystem::path folder = FolderOf(target);
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (IsTemporaryName(entry->path().filename().string(), prefix) &&
+            entry->is_regular_file(error))
+            std::filesystem::remove(entry->path(), error);
+    }
+}
+
+std::filesystem::path SaveFolderOf(const std::string& fileName) {
+    return FolderOf(FileBehindLinks(fileName));
 }

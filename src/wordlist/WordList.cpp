@@ -130,6 +130,19 @@ std::size_t TWordList::SortedPosition(std::string_view line) const {
     return low;
 }
 
+std::size_t TWordList::Find(std::string_view line) const {
+    std::size_t low = 0;
+    std::size_t high = Count();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (EntryLess(Get(middle), line))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < Count() && Get(low) == line ? low : Count();
+}
+
 std::size_t TWordList::Add(std::string_view line) {
     CheckStorable(line);
     // The line may be a view into this list; it must outlive the move below.

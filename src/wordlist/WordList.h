@@ -32,6 +32,8 @@ class TWordList final {
     std::size_t Add(std::string_view line);
     // Where Add would put the line.
     std::size_t SortedPosition(std::string_view line) const;
+    // The index of the first line with exactly this text; Count() when there is none.
+    std::size_t Find(std::string_view line) const;
     // Refuses, with std::invalid_argument, a line the file form cannot hold: one
     // with a CR, LF or NUL in it.
     static void CheckStorable(std::string_view line);

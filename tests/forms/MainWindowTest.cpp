@@ -173,8 +173,8 @@ TEST_F(MainWindowTest, DeleteAsksAndRewritesTheFile) {
 }
 
 TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheChangeStaysInMemory) {
-    std::filesystem::remove(folder.File("data.txt"));
-    std::filesystem::create_directory(folder.File("data.txt"));
+    // A file without any write permission is read-only for root too.
+    std::filesystem::permissions(folder.File("data.txt"), std::filesystem::perms(0444));
     ClickRow(*Form1().ListBox1, 0);
     QTest::keyClicks(Form1().Memo1, "typed");
     Form1().Delete2->trigger();

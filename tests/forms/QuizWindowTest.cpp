@@ -85,7 +85,7 @@ TEST_F(QuizWindowTest, ExitHidesAndReopeningShowsTheWindowAsItWasLeft) {
 }
 
 TEST_F(QuizWindowTest, FewerThanThreeTermsDrawNothingAndSaySo) {
-    Form1().WordListModel().DeleteAt(0);
+    Form1().Store().Delete(std::string(Form1().WordList().Get(0)));
     QTest::mouseClick(Quiz().Button1, Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text,

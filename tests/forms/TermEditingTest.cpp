@@ -163,8 +163,8 @@ TEST_F(TermEditingTest, ExitEmptiesTheFieldsAndFocusesTheSearchInput) {
 }
 
 TEST_F(TermEditingTest, AFailedSaveIsReportedAndKeepsTheTermInMemory) {
-    std::filesystem::remove(folder.File("data.txt"));
-    std::filesystem::create_directory(folder.File("data.txt"));
+    // A file without any write permission is read-only for root too.
+    std::filesystem::permissions(folder.File("data.txt"), std::filesystem::perms(0444));
     FillDialog("bird", "", QString::fromUtf8("pájaro"), "");
     ClickAdd();
     ASSERT_EQ(boxes.size(), 1u);

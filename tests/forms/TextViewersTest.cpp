@@ -42,7 +42,7 @@ TEST_F(TextViewersTest, TheHiddenLabelExportsTheListAsDataTxtWouldHoldIt) {
     QTest::mouseClick(Help().Label1, Qt::LeftButton);
     EXPECT_EQ(folder.Read("exported.txt"), "cat = gato\r\ndog = perro\r\n");
     EXPECT_EQ(Help().Button1->text(), QStringLiteral("done"));
-    Form1().WordListModel().DeleteAt(0);
+    Form1().Store().Delete(std::string(Form1().WordList().Get(0)));
     QTest::mouseClick(Help().Label1, Qt::LeftButton);
     EXPECT_EQ(folder.Read("exported.txt"), "dog = perro\r\n");
     EXPECT_TRUE(boxes.empty());
