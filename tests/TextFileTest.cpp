@@ -1,17 +1,20 @@
+#include "ChildProcess.h"
 #include "TemporaryFolder.h"
 #include "wordlist/FileError.h"
+#include "wordlist/TextFile.h"
 #include "wordlist/WordList.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <vector>
 
+#include <grp.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -19,11 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
-
-void BecomeNobody() {
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-        std::_Exit(3);
-}
+// The group "users", to which nobody does not belong unless a test says so.
+constexpr gid_t kSharedGroup = 100;
 
 class TextFileTest : public testing::Test {
   protected:
@@ -48,22 +48,16 @@ class TextFileTest : public testing::Test {
 
     // The save of data.txt was refused with the right message, and the folder
     // holds the old file alone, unchanged.
-    bool RefusedAndUntouched(const std::string& text = "new = nuevo\r\n") const {
+    std::string RefusedAndUntouched(const std::string& text = "new = nuevo\r\n") const {
         const std::string name = folder.File("data.txt");
-        return SaveMessage(name, text) == "Cannot create file " + name &&
-               folder.Read("data.txt") == oldContent &&
-               std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()) == 1;
-    }
-
-    // Runs the check in a child process, so that giving up root or limiting the
-    // file size leaves the test runner as it was.
-    static bool InChild(const std::function<bool()>& check) {
-        const pid_t child = ::fork();
-        if (child == 0)
-            std::_Exit(check() ? 0 : 1);
-        int status = 0;
-        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-               WEXITSTATUS(status) == 0;
+        const std::string message = SaveMessage(name, text);
+        if (message != "Cannot create file " + name)
+            return message;
+        if (folder.Read("data.txt") != oldContent)
+            return "the old file changed";
+        if (std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()) != 1)
+            return "a file was left behind";
+        return "refused, untouched";
     }
 };
 
@@ -111,36 +105,105 @@ TEST_F(TextFileTest, SaveOverAFolderIsRefused) {
     EXPECT_TRUE(fs::is_directory(folder.File("data.txt")));
 }
 
+// A file without any write permission is read-only for every user, root too;
+// one that only its owner may write is read-only for the others.
 TEST_F(TextFileTest, SaveOfAReadOnlyFileIsRefused) {
     fs::permissions(folder.Path(), fs::perms::all);
     folder.Write("data.txt", oldContent);
     fs::permissions(folder.File("data.txt"), fs::perms(0444));
-    EXPECT_TRUE(InChild([this] {
-        BecomeNobody();
-        return RefusedAndUntouched();
-    }));
+    EXPECT_EQ(RefusedAndUntouched(), "refused, untouched") << "as this user";
+    fs::permissions(folder.File("data.txt"), fs::perms(0644));
+    EXPECT_EQ(InChild([this] {
+                  BecomeNobodyIfRoot();
+                  return RefusedAndUntouched();
+              }),
+              "refused, untouched")
+        << "as another user";
 }
 
 TEST_F(TextFileTest, SaveIntoAReadOnlyFolderIsRefused) {
     folder.Write("data.txt", oldContent);
     fs::permissions(folder.File("data.txt"), fs::perms(0666));
     fs::permissions(folder.Path(), fs::perms(0555));
-    EXPECT_TRUE(InChild([this] {
-        BecomeNobody();
-        return RefusedAndUntouched();
-    }));
+    EXPECT_EQ(InChild([this] {
+                  BecomeNobodyIfRoot();
+                  return RefusedAndUntouched();
+              }),
+              "refused, untouched");
+}
+
+// A list shared in a group stays shared when a member who does not own it saves.
+TEST_F(TextFileTest, SaveKeepsTheGroupWhenTheOwnerCannotBeKept) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can set up a file that another user owns";
+    constexpr uid_t kOwner = 1;
+    fs::permissions(folder.Path(), fs::perms::all);
+    folder.Write("data.txt", oldContent);
+    ASSERT_EQ(::chown(folder.File("data.txt").c_str(), kOwner, kSharedGroup), 0);
+    fs::permissions(folder.File("data.txt"), fs::perms(0664));
+    EXPECT_EQ(InChild([this] {
+                  // The saver is nobody, whose own group is not the file's but
+                  // who belongs to it.
+                  if (::setgroups(1, &kSharedGroup) != 0 || ::setgid(kNobody) != 0 ||
+                      ::setuid(kNobody) != 0)
+                      return std::string("could not become nobody");
+                  return SaveMessage(folder.File("data.txt"));
+              }),
+              "saved");
+    struct stat saved {};
+    ASSERT_EQ(::stat(folder.File("data.txt").c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_uid, kNobody) << "only root may give a file away";
+    EXPECT_EQ(saved.st_gid, kSharedGroup);
+    EXPECT_EQ(saved.st_mode & 07777, 0664u);
+}
+
+// Tools that watch the file take a file opened for writing for a changed one.
+TEST_F(TextFileTest, SaveNeverOpensTheOldFileForWriting) {
+    folder.Write("data.txt", oldContent);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.File("data.txt").c_str(),
+                                  IN_MODIFY | IN_CLOSE_WRITE),
+              0);
+    NewList().Save(folder.File("data.txt"));
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = ::read(watch, events, sizeof events);
+    // The watch also reports its own end, when the replaced file goes.
+    for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        EXPECT_EQ(event->mask & (IN_MODIFY | IN_CLOSE_WRITE), 0u)
+            << "the old file was opened for writing";
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    ::close(watch);
+}
+
+TEST_F(TextFileTest, StrayTemporaryFilesOfKilledSavesAreRemoved) {
+    const std::vector<std::string> stray = {".data.txt.a1B2c3", ".data.txt.ZZZZZZ"};
+    const std::vector<std::string> kept = {"data.txt", ".data.txt.a1B2c", ".data.txt.a1B2c3d",
+                                           ".data.txt.a1-2c3", ".other.txt.a1B2c3",
+                                           "data.txt.a1B2c3"};
+    for (const auto* names : {&stray, &kept})
+        for (const std::string& name : *names)
+            folder.Write(name, oldContent);
+    RemoveStrayTemporaryFiles(folder.File("data.txt"));
+    for (const std::string& name : stray)
+        EXPECT_FALSE(fs::exists(folder.File(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(folder.File(name))) << name;
 }
 
 TEST_F(TextFileTest, SaveThatFailsPartWayLeavesTheOldFileWhole) {
     folder.Write("data.txt", oldContent);
-    EXPECT_TRUE(InChild([this] {
+    EXPECT_EQ(InChild([this] {
         // No file may grow past 1 KiB: the write of the new content fails half
         // way, as on a disk that fills up.
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{1024, 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         return RefusedAndUntouched(std::string(5000, 'x') + "\r\n");
-    }));
+    }),
+              "refused, untouched");
 }
 
 TEST_F(TextFileTest, SaveOfANewFileRespectsTheUmask) {

@@ -7,6 +7,10 @@
 
 TListBox::TListBox(QWidget* parent, TWordListModel& model, int itemHeight)
     : QTableView(parent), model_(model) {
+    // Ahead of the view's own handling, which would select a neighbour of the
+    // selected row that goes.
+    connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { ForgetSelectionIfRemoved(first, last); });
     setModel(&model);
     horizontalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
@@ -21,9 +25,6 @@ TListBox::TListBox(QWidget* parent, TWordListModel& model, int itemHeight)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex&, int first, int last) { ForgetSelectionIfRemoved(first, last); });
 }
 
 std::optional<std::size_t> TListBox::SelectedRow() const {

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
+#include <optional>
+
 namespace {
 
 const std::string kWords = "house = casa\r\nbox = caja\r\nhouse(noun) = casa(f)\r\n"
@@ -170,6 +173,61 @@ TEST_F(MainWindowTest, DeleteAsksAndRewritesTheFile) {
     EXPECT_EQ(folder.Read("data.txt").find("box = caja"), std::string::npos);
     EXPECT_EQ(folder.Read("data.txt"), std::string(Form1().WordList().Text()));
     EXPECT_TRUE(Input().isEmpty());
+}
+
+// Qt's view would select the next entry by itself, and a second Delete would
+// then remove an entry the user never chose.
+TEST_F(MainWindowTest, AfterADeleteNothingIsSelected) {
+    ClickRow(*Form1().ListBox1, 1);
+    Form1().Delete2->trigger();
+    EXPECT_EQ(Form1().WordList().Count(), 5u);
+    EXPECT_FALSE(Form1().SelectedEntry());
+    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("cat = gato")) << "the status line keeps its text";
+    boxes.clear();
+    Form1().Delete2->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, QStringLiteral("You must select a definition to delete"));
+    EXPECT_EQ(Form1().WordList().Count(), 5u);
+}
+
+// Another copy of the program, a sync tool or an editor puts a new data.txt in
+// place while the program runs: the list follows, the selected entry stays
+// selected, and the next change is made to the new file.
+TEST_F(MainWindowTest, FollowsADataFileReplacedWhileItRuns) {
+    ClickRow(*Form1().ListBox1, 4);
+    ASSERT_EQ(Form1().Edit2->text(), QStringLiteral("house = casa"));
+    folder.Write("data.txt.new", "ant = hormiga\r\nhouse = casa\r\n");
+    std::filesystem::rename(folder.File("data.txt.new"), folder.File("data.txt"));
+    QTRY_COMPARE(Form1().ListBox1->model()->rowCount(), 2);
+    EXPECT_EQ(Form1().SelectedEntry(), std::optional<std::size_t>(1));
+    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("house = casa"));
+
+    Form1().Delete2->trigger();
+    EXPECT_EQ(folder.Read("data.txt"), "ant = hormiga\r\n");
+    // And once more, now that the program's own save replaced the file.
+    folder.Write("data.txt", "ant = hormiga\r\nbee = abeja\r\n");
+    QTRY_COMPARE(Form1().ListBox1->model()->rowCount(), 2);
+    EXPECT_TRUE(boxes.size() == 1u) << "only the question was asked";
+}
+
+TEST_F(FormsTest, ADataFileCutShortByANulIsShownSoAndNeverWrittenOver) {
+    const std::string damaged = kWords + std::string(4096, '\0') + "zebra = cebra\r\n";
+    WriteFiles(damaged);
+    Start();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].Text.startsWith(QStringLiteral("The word list stops after line 6 of data.txt")))
+        << boxes[0].Text.toStdString();
+    EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 6);
+    EXPECT_FALSE(Form1().findChild<QPushButton*>("Button1")->text().isEmpty())
+        << "the window is made ready as usual";
+
+    ClickRow(*Form1().ListBox1, 0);
+    Form1().Delete2->trigger();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_TRUE(boxes[2].Text.contains(QStringLiteral("data.txt was left as it was")))
+        << boxes[2].Text.toStdString();
+    EXPECT_EQ(Form1().WordList().Count(), 6u);
+    EXPECT_EQ(folder.Read("data.txt"), damaged);
 }
 
 TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheChangeStaysInMemory) {

@@ -110,6 +110,36 @@ TEST_F(TermEditingTest, EditReplacesTheSelectedEntryInItsNormalForm) {
     EXPECT_EQ(DataFile(), "cat = gato\r\ndog = perro\r\nhouse(noun) = casa\r\n");
 }
 
+TEST_F(TermEditingTest, AfterAnEditIsSavedNothingIsSelected) {
+    ClickRow(*Form1().ListBox1, 0);
+    InDialogOpenedBy(*Form1().Edit1, [this] {
+        Dialog().Edit3->setText(QStringLiteral("gata"));
+        ClickAdd();
+    });
+    EXPECT_EQ(DataFile(), "cat = gata\r\ndog = perro\r\nhouse (noun) = casa\r\n");
+    EXPECT_FALSE(Form1().SelectedEntry());
+}
+
+// While the dialog is open another program removes the entry being edited: the
+// edit replaces nothing else, the user is told, and the term is kept in the
+// fields so that the next click adds it.
+TEST_F(TermEditingTest, AnEditOfAnEntryRemovedElsewhereIsRefusedAndKeptInTheFields) {
+    ClickRow(*Form1().ListBox1, 0);
+    InDialogOpenedBy(*Form1().Edit1, [this] {
+        folder.Write("data.txt", "dog = perro\r\n");
+        Dialog().Edit3->setText(QStringLiteral("gata"));
+        ClickAdd();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].Text.startsWith(
+            QStringLiteral("Your edit was not saved: \"cat = gato\" is no longer in data.txt")))
+            << boxes[0].Text.toStdString();
+        EXPECT_EQ(DataFile(), "dog = perro\r\n");
+        EXPECT_EQ(Dialog().Edit3->text(), QStringLiteral("gata"));
+        ClickAdd();
+    });
+    EXPECT_EQ(DataFile(), "cat = gata\r\ndog = perro\r\n");
+}
+
 TEST_F(TermEditingTest, DoubleClickEditsAndTheResultsKeepTheOldLine) {
     QTest::keyClicks(Form1().Memo1, "perro");
     QTest::mouseClick(Form1().search, Qt::LeftButton);

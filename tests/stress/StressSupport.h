@@ -2,17 +2,11 @@
 
 #include "wordlist/WordList.h"
 
+#include "ChildProcess.h"
+
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
-
-// Runs the work in a child process and returns the text it returned. Whatever
-// the work does to its process (a file size limit, another current folder, a
-// crash) stays there; a child that does not come back is described instead,
-// "ended by signal 11" or "exited with 1", and an exception it let out as
-// "threw " and its message.
-std::string InChild(const std::function<std::string()>& work);
 
 // The outcome of a load or a save as the user would see it: "loaded" or
 // "saved", or the EFileError's message.

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Two copies of the real program on one folder, under a real X server: each
+# adds a term, the second from a list it read before the first one saved.
+# data.txt must keep both.
+set -euo pipefail
+
+program=$(realpath "$1")
+data=$(realpath "$2")
+source "$(dirname "$0")/XSession.sh"
+
+holds() {
+    LC_ALL=C grep -q "^$1"$'\r$' "$work/data.txt"
+}
+
+cp "$data/data.txt" "$data/help.txt" "$data/reference.txt" "$work/"
+start_program "$work" "$program"
+first=$started
+first_window=$(window_named "Quelvana" "$first")
+start_program "$work" "$program"
+second=$started
+second_window=$(window_named "Quelvana" "$second")
+[ -n "$first_window" ] && [ -n "$second_window" ] || fail "the two main windows did not open"
+
+focus "$first_window"
+add_term "$first" "aardvark" "cerdo hormiguero" "el"
+until_true holds "aardvark = cerdo hormiguero(el)" || fail "the first copy did not save its term"
+xdotool key Escape
+
+focus "$second_window"
+add_term "$second" "wombat" "wómbat" "el"
+until_true holds "wombat = w.mbat(el)" || fail "the second copy did not save its term"
+xdotool key Escape
+
+for window in "$first_window" "$second_window"; do
+    focus "$window"
+    menu f q
+done
+until_true ended "$first" && until_true ended "$second" || fail "File > Quit did not end both"
+
+holds "aardvark = cerdo hormiguero(el)" || fail "the second copy wrote the first one's term away"
+[ "$(grep -c $'\r$' "$work/data.txt")" -eq "$(($(wc -l <"$data/data.txt") + 2))" ] ||
+    fail "data.txt should hold the shipped terms and both new ones"
+echo "two copies: both terms were kept"
