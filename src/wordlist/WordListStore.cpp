@@ -32,24 +32,36 @@ void TWordListStore::Load() {
         observer_->ListAboutToBeReplaced();
     list_.Clear();
     unsaved_.clear();
-    ReadFile();
+    Adopt(ReadFrom(fileName_));
     if (observer_)
         observer_->ListReplaced();
 }
 
-void TWordListStore::ReadFile() {
+TWordListStore::TFileReading TWordListStore::ReadFrom(const std::string& fileName) {
+    TFileReading result;
     try {
-        TFileContent content = ReadFileWithStamp(fileName_);
+        TFileContent content = ReadFileWithStamp(fileName);
         const std::size_t nul = content.Bytes.find('\0');
-        reading_ = nul == std::string::npos ? TReading::Whole : TReading::Cut;
-        linesBeforeNul_ =
-            nul == std::string::npos ? 0 : CountLines(std::string_view(content.Bytes).substr(0, nul));
-        stamp_ = content.Stamp;
-        list_.LoadText(std::move(content.Bytes));
+        if (nul != std::string::npos) {
+            result.Reading = TReading::Cut;
+            result.LinesBeforeNul = CountLines(std::string_view(content.Bytes).substr(0, nul));
+        } else {
+            result.Reading = TReading::Whole;
+        }
+        result.Stamp = content.Stamp;
+        result.Bytes = std::move(content.Bytes);
     } catch (const EFileError&) {
-        stamp_ = TFileStamp::OfFile(fileName_);
-        reading_ = stamp_.Exists ? TReading::Unreadable : TReading::Missing;
+        result.Stamp = TFileStamp::OfFile(fileName);
+        result.Reading = result.Stamp.Exists ? TReading::Unreadable : TReading::Missing;
     }
+    return result;
+}
+
+void TWordListStore::Adopt(TFileReading reading) {
+    reading_ = reading.Reading;
+    stamp_ = reading.Stamp;
+    linesBeforeNul_ = reading.LinesBeforeNul;
+    list_.LoadText(std::move(reading.Bytes));
 }
 
 void TWordListStore::ThrowIfNotRead() const {
@@ -98,7 +110,7 @@ std::size_t TWordListStore::Save(TChange change) {
                              Quoted(*change.Removed) + " is no longer in " + fileName_ +
                              ". Another program, or another copy of this one, has changed the "
                              "file, and the list now shows it as it is");
-    const std::size_t index = Apply(change);
+    const std::size_t index = Apply(change, observer_);
     unsaved_.push_back(std::move(change));
 
     ReplaceFileAtomically(fileName_, list_.Text());
@@ -124,21 +136,20 @@ bool TWordListStore::ReadIfChanged() {
         reading_ = TReading::Missing;
         return false;
     }
-    TWordListStore newer(fileName_);
-    newer.ReadFile();
-    if (newer.reading_ == TReading::Unreadable || newer.reading_ == TReading::Missing) {
-        stamp_ = newer.stamp_;
-        reading_ = newer.reading_;
+    TFileReading newer = ReadFrom(fileName_);
+    if (newer.Reading == TReading::Unreadable || newer.Reading == TReading::Missing) {
+        stamp_ = newer.Stamp;
+        reading_ = newer.Reading;
         return false;
     }
-    for (const TChange& change : unsaved_)
-        newer.Apply(change);
     if (observer_)
         observer_->ListAboutToBeReplaced();
-    list_ = std::move(newer.list_);
-    stamp_ = newer.stamp_;
-    reading_ = newer.reading_;
-    linesBeforeNul_ = newer.linesBeforeNul_;
+    // The old list goes before the new one is built, so that a large list is
+    // never held twice.
+    list_.Clear();
+    Adopt(std::move(newer));
+    for (const TChange& change : unsaved_)
+        Apply(change, nullptr);
     if (observer_)
         observer_->ListReplaced();
     return true;
@@ -157,23 +168,23 @@ void TWordListStore::RefuseUnlessReadWhole() const {
                              "would lose the rest");
 }
 
-std::size_t TWordListStore::Apply(const TChange& change) {
+std::size_t TWordListStore::Apply(const TChange& change, TWordListObserver* observer) {
     if (change.Removed) {
         if (const std::size_t at = list_.Find(*change.Removed); at < list_.Count()) {
-            if (observer_)
-                observer_->LineAboutToBeRemoved(at);
+            if (observer)
+                observer->LineAboutToBeRemoved(at);
             list_.DeleteAt(at);
-            if (observer_)
-                observer_->LineRemoved();
+            if (observer)
+                observer->LineRemoved();
         }
     }
     if (!change.Added)
         return list_.Count();
     const std::size_t index = list_.SortedPosition(*change.Added);
-    if (observer_)
-        observer_->LineAboutToBeInserted(index);
+    if (observer)
+        observer->LineAboutToBeInserted(index);
     list_.Add(*change.Added);
-    if (observer_)
-        observer_->LineInserted();
+    if (observer)
+        observer->LineInserted();
     return index;
 }

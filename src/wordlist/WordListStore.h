@@ -70,15 +70,25 @@ class TWordListStore final {
         std::optional<std::string> Removed;
         std::optional<std::string> Added;
     };
+    // One reading of the file: how it went, and its bytes when it could be read.
+    struct TFileReading {
+        TReading Reading = TReading::Missing;
+        TFileStamp Stamp;
+        std::size_t LinesBeforeNul = 0;
+        std::string Bytes;
+    };
 
+    static TFileReading ReadFrom(const std::string& fileName);
+    // Makes the reading the list; the list must be empty.
+    void Adopt(TFileReading reading);
     std::size_t Save(TChange change);
     // Reads the file into the list when its stamp differs from the one known,
     // then makes again the changes that are not saved yet.
     bool ReadIfChanged();
-    void ReadFile();
-    // Makes the change to the list, telling the observer; a line to remove that
-    // is not there is passed over. Returns the index of the added line.
-    std::size_t Apply(const TChange& change);
+    // Makes the change to the list, telling the observer if there is one; a
+    // line to remove that is not there is passed over. Returns the index of the
+    // added line.
+    std::size_t Apply(const TChange& change, TWordListObserver* observer);
     void RefuseUnlessReadWhole() const;
 
     std::string fileName_;
