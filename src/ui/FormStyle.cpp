@@ -1,8 +1,9 @@
 #include "FormStyle.h"
 
+#include "PushButton.h"
+
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -16,7 +17,7 @@ QFont FormFont(int pixelSize, bool bold) {
 
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
                        const QRect& geometry, const QFont& font) {
-    auto* button = AddControl<QPushButton>(parent, name, geometry, font);
+    auto* button = AddControl<TPushButton>(parent, name, geometry, font);
     button->setText(caption);
     return button;
 }

@@ -27,6 +27,7 @@ TControl* AddControl(QWidget* parent, const char* name, const QRect& geometry, c
     return control;
 }
 
+// A push button that Space and, while it has the focus, Enter press.
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
                        const QRect& geometry, const QFont& font);
 
