@@ -5,6 +5,7 @@
 #include "Unit4.h"
 #include "Unit6.h"
 #include "Windows.h"
+#include "ui/CaretLine.h"
 #include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
 #include "ui/ListBox.h"
@@ -50,6 +51,7 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
+    KeepCaretLineShown(*Memo1);
     Memo1->installEventFilter(this);
     Memo1->setAccessibleName(QStringLiteral("Search input"));
 

@@ -7,10 +7,16 @@
 #include "ui/MemoText.h"
 
 #include <QApplication>
+#include <QGlyphRun>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <functional>
 
 namespace {
 
@@ -119,6 +125,79 @@ TEST_F(MainWindowTest, DeleteKeyRemovesOneByteAndALineBreakCountsAsTwo) {
     EXPECT_EQ(Input(), QStringLiteral("x"));
     EXPECT_EQ(Form1().Memo1->textCursor().position(), 1);
 }
+
+struct TInputCase {
+    const char* name;
+    std::function<void(TForm1& form1)> reach;
+};
+
+void PrintTo(const TInputCase& input, std::ostream* out) {
+    *out << input.name;
+}
+
+class SearchInputShowsTest : public MainWindowTest, public testing::WithParamInterface<TInputCase> {
+  protected:
+    // Whether anything other than the background is painted left of the caret.
+    bool InkLeftOfTheCaret() const {
+        QPlainTextEdit& input = *Form1().Memo1;
+        const QImage painted = input.viewport()->grab().toImage();
+        const QRgb background = input.palette().color(QPalette::Base).rgb();
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < input.cursorRect().left() * painted.devicePixelRatio(); ++x)
+                if (painted.pixel(x, y) != background)
+                    return true;
+        return false;
+    }
+    // Whether every character of the caret's line has a glyph in the font it is drawn with.
+    bool EveryCharacterHasItsGlyph() const {
+        const QTextCursor caret = Form1().Memo1->textCursor();
+        const QTextLine line = caret.block().layout()->lineForTextPosition(caret.positionInBlock());
+        for (const QGlyphRun& run : line.glyphRuns())
+            for (const quint32 glyph : run.glyphIndexes())
+                if (glyph == 0)
+                    return false;
+        return true;
+    }
+};
+
+void TypeWord(TForm1& form1) {
+    QTest::keyClicks(form1.Memo1, "gato");
+}
+void SearchByEnter(TForm1& form1) {
+    TypeWord(form1);
+    QTest::keyClick(form1.Memo1, Qt::Key_Return);
+}
+void Click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+void TypeLongQuery(TForm1& form1) {
+    QTest::keyClicks(form1.Memo1, "a query much too long for one line of the box");
+}
+
+// The states a learner reaches: the input holds two lines after every Enter,
+// and a long query wraps onto a second line.
+const TInputCase kInputStates[] = {
+    {"Typed", TypeWord},
+    {"TypedAfterEnter", [](TForm1& f) { SearchByEnter(f), TypeWord(f); }},
+    {"DeleteKeyAfterEnter", [](TForm1& f) { SearchByEnter(f), TypeWord(f), Click(f.Button10); }},
+    {"LoneCrAfterEnter", [](TForm1& f) { SearchByEnter(f), Click(f.Button10); }},
+    {"KeypadAfterEnter",
+     [](TForm1& f) { SearchByEnter(f), Click(f.findChild<QPushButton*>("Button2")); }},
+    {"LongQuery", TypeLongQuery},
+    {"DeleteKeyInALongQuery", [](TForm1& f) { TypeLongQuery(f), Click(f.Button10); }},
+    {"TypedAfterClear", [](TForm1& f) { SearchByEnter(f), Click(f.Button9), TypeWord(f); }},
+};
+
+TEST_P(SearchInputShowsTest, ItsTextAndCaret) {
+    GetParam().reach(Form1());
+    QPlainTextEdit& input = *Form1().Memo1;
+    EXPECT_TRUE(input.viewport()->rect().contains(input.cursorRect()));
+    EXPECT_TRUE(InkLeftOfTheCaret()) << "the input looks empty";
+    EXPECT_TRUE(EveryCharacterHasItsGlyph());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryState, SearchInputShowsTest, testing::ValuesIn(kInputStates),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, ClearEmptiesInputAndResults) {
     QTest::keyClicks(Form1().Memo1, "cas");
