@@ -75,7 +75,7 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     ListBox1 =
         addListBox("ListBox1", wordListModel_, {272, 16, 250, 297}, QStringLiteral("Word list"));
 
-    Edit2 = AddControl<QLineEdit>(client, "Edit2", {8, 320, 521, 24}, bold);
+    Edit2 = AddLineEdit(client, "Edit2", {8, 320, 521, 24}, bold);
     Edit2->setReadOnly(true);
     Edit2->setAccessibleName(QStringLiteral("Selected entry"));
 

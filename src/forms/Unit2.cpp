@@ -14,7 +14,7 @@
 namespace {
 
 QLineEdit* AddField(QWidget* parent, const char* name, int y, const QFont& font) {
-    return AddControl<QLineEdit>(parent, name, {8, y, 249, 24}, font);
+    return AddLineEdit(parent, name, {8, y, 249, 24}, font);
 }
 
 QPushButton* AddDialogButton(QWidget* parent, const char* name, const QString& caption, int x,

@@ -4,8 +4,11 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
+
+#include <limits>
 
 QFont FormFont(int pixelSize, bool bold) {
     QFont font(QStringLiteral("Liberation Sans"));
@@ -20,6 +23,13 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
     auto* button = AddControl<TPushButton>(parent, name, geometry, font);
     button->setText(caption);
     return button;
+}
+
+QLineEdit* AddLineEdit(QWidget* parent, const char* name, const QRect& geometry,
+                       const QFont& font) {
+    auto* field = AddControl<QLineEdit>(parent, name, geometry, font);
+    field->setMaxLength(std::numeric_limits<int>::max());
+    return field;
 }
 
 QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y, const QFont& font) {

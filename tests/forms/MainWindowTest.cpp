@@ -1,5 +1,6 @@
 #include "FormsTest.h"
 
+#include "forms/Unit2.h"
 #include "forms/Unit4.h"
 #include "forms/Unit6.h"
 #include "ui/AccentKeypad.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <functional>
 
@@ -262,6 +264,27 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheChangeStaysInMemory) {
     EXPECT_EQ(boxes[1].Icon, TIcon::Stop);
     EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 5);
     EXPECT_EQ(Input(), QStringLiteral("typed")) << "the rest of the handler is skipped";
+}
+
+TEST_F(FormsTest, ALongLineIsShortenedInTheListsAndWholeElsewhere) {
+    const std::string spanish(100000, 'x');
+    WriteFiles("cat = gato\r\nlong = " + spanish + "\r\n");
+    Start();
+    QTest::keyClicks(Form1().Memo1, "long");
+    QTest::mouseClick(Form1().search, Qt::LeftButton);
+    for (const TListBox* listBox : {Form1().ListBox1, Form1().ListBox2}) {
+        const QString shown = ListBoxLines(*listBox).back();
+        EXPECT_EQ(shown.size(), TWordListModel::kShownCharacters + 1);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("long = xxx")));
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    }
+    ClickRow(*Form1().ListBox1, 1);
+    EXPECT_TRUE(Form1().Edit2->text() == QString::fromStdString("long = " + spanish));
+    QTimer::singleShot(0, [this, &spanish] {
+        EXPECT_TRUE(Windows().add->Edit3->text() == QString::fromStdString(spanish));
+        Windows().add->close();
+    });
+    Form1().Edit1->trigger();
 }
 
 TEST_F(MainWindowTest, TabFollowsTheWindowsOrder) {
