@@ -5,6 +5,7 @@
 #include "Unit4.h"
 #include "Unit6.h"
 #include "Windows.h"
+#include "ui/BackspaceIcon.h"
 #include "ui/CaretLine.h"
 #include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
@@ -57,7 +58,9 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
 
     keypad_.emplace(client, 24, 40, 1, bold, *Memo1);
 
+    // No caption, but an icon, so that a learner sees what the key does.
     Button10 = AddButton(client, "Button10", QString(), {216, 40, 25, 25}, font());
+    Button10->setIcon(BackspaceIcon());
     Button10->setAccessibleName(QStringLiteral("Delete the last character"));
     Button10->setToolTip(Button10->accessibleName());
     search = AddButton(client, "search", QStringLiteral("Search"), {16, 72, 110, 25}, bold);

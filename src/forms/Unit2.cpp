@@ -67,6 +67,10 @@ void Tadd::Fill(const TEntryParts& parts) {
 }
 
 void Tadd::ShowModal() {
+    // An entry opened for Edit and left unsaved is no start for a new term.
+    if (!windows_.EditMark && leftWithUnsavedEdit_)
+        EmptyFields();
+    leftWithUnsavedEdit_ = false;
     CentreOnScreen(*this);
     exec();
 }
@@ -77,6 +81,7 @@ void Tadd::showEvent(QShowEvent* event) {
 }
 
 void Tadd::done(int result) {
+    leftWithUnsavedEdit_ = windows_.EditMark;
     windows_.EditMark = false;
     QDialog::done(result);
 }
