@@ -7,7 +7,7 @@ packages=(
     cmake make g++ pkg-config
     qt6-base-dev libgl-dev
     googletest libgtest-dev
-    fonts-liberation
+    fonts-liberation fonts-symbola
     xvfb xauth xdotool
     clang libclang-rt-14-dev
 )

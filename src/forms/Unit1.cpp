@@ -5,6 +5,8 @@
 #include "Unit4.h"
 #include "Unit6.h"
 #include "Windows.h"
+#include "ui/BackspaceIcon.h"
+#include "ui/CaretLine.h"
 #include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
 #include "ui/ListBox.h"
@@ -56,12 +58,15 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
+    KeepCaretLineShown(*Memo1);
     Memo1->installEventFilter(this);
     Memo1->setAccessibleName(QStringLiteral("Search input"));
 
     keypad_.emplace(client, 24, 40, 1, bold, *Memo1);
 
+    // No caption, but an icon, so that a learner sees what the key does.
     Button10 = AddButton(client, "Button10", QString(), {216, 40, 25, 25}, font());
+    Button10->setIcon(BackspaceIcon());
     Button10->setAccessibleName(QStringLiteral("Delete the last character"));
     Button10->setToolTip(Button10->accessibleName());
     search = AddButton(client, "search", QStringLiteral("Search"), {16, 72, 110, 25}, bold);
@@ -80,7 +85,7 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
         addListBox("ListBox1", wordListModel_, {272, 16, 250, 297}, QStringLiteral("Word list"));
     ListBox1->KeepPlaceAcrossReplacements();
 
-    Edit2 = AddControl<QLineEdit>(client, "Edit2", {8, 320, 521, 24}, bold);
+    Edit2 = AddLineEdit(client, "Edit2", {8, 320, 521, 24}, bold);
     Edit2->setReadOnly(true);
     Edit2->setAccessibleName(QStringLiteral("Selected entry"));
 

@@ -16,7 +16,7 @@
 namespace {
 
 QLineEdit* AddField(QWidget* parent, const char* name, int y, const QFont& font) {
-    return AddControl<QLineEdit>(parent, name, {8, y, 249, 24}, font);
+    return AddLineEdit(parent, name, {8, y, 249, 24}, font);
 }
 
 QPushButton* AddDialogButton(QWidget* parent, const char* name, const QString& caption, int x,
@@ -69,6 +69,10 @@ void Tadd::Fill(const TEntryParts& parts) {
 }
 
 void Tadd::ShowModal() {
+    // An entry opened for Edit and left unsaved is no start for a new term.
+    if (!windows_.EditMark && leftWithUnsavedEdit_)
+        EmptyFields();
+    leftWithUnsavedEdit_ = false;
     CentreOnScreen(*this);
     exec();
 }
@@ -79,6 +83,7 @@ void Tadd::showEvent(QShowEvent* event) {
 }
 
 void Tadd::done(int result) {
+    leftWithUnsavedEdit_ = windows_.EditMark;
     windows_.EditMark = false;
     QDialog::done(result);
 }

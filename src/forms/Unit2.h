@@ -45,4 +45,6 @@ class Tadd final : public QDialog {
 
     TWindows& windows_;
     std::optional<TAccentKeypad> keypad_;
+    // The dialog was closed in edit mode, its fields still holding the entry.
+    bool leftWithUnsavedEdit_ = false;
 };

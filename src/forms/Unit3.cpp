@@ -2,6 +2,8 @@
 
 #include "Unit1.h"
 #include "Windows.h"
+#include "ui/ElidedLabel.h"
+#include "ui/ElidedRadioButton.h"
 #include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
 #include "ui/MessageBoxes.h"
@@ -16,9 +18,22 @@ namespace {
 
 QRadioButton* AddChoice(QWidget* parent, const char* name, const QString& caption, int y,
                         const QFont& font) {
-    auto* choice = AddControl<QRadioButton>(parent, name, {208, y, 177, 17}, font);
+    auto* choice = AddControl<TElidedRadioButton>(parent, name, {208, y, 177, 17}, font);
     choice->setText(caption);
     return choice;
+}
+
+// A label at (x, y) that sizes itself to its text up to the width, beyond which
+// it shortens the text.
+QLabel* AddElidedLabel(QWidget* parent, const char* name, const QString& text, int x, int y,
+                       int width, const QFont& font) {
+    auto* label = new TElidedLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(font);
+    label->setMaximumWidth(width);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
 }
 
 } // namespace
@@ -33,9 +48,12 @@ Tquiz::Tquiz(TWindows& windows) : windows_(windows) {
     const QFont large = FormFont(19, true);
     const QFont medium = FormFont(13, true);
     AddLabel(this, QStringLiteral("What is the translation for :"), 8, 8, medium);
-    Label2 = AddLabel(this, QStringLiteral("click Next to begin."), 8, 40, large);
-    Label1 = AddLabel(this, QStringLiteral("Your selection"), 8, 80, large);
+    // The prompt ends short of the choices, the selection short of the result.
+    Label2 =
+        AddElidedLabel(this, "Label2", QStringLiteral("click Next to begin."), 8, 40, 192, large);
+    Label1 = AddElidedLabel(this, "Label1", QStringLiteral("Your selection"), 8, 80, 208, large);
     Label3 = AddLabel(this, QStringLiteral("result"), 224, 80, large);
+    Label3->setObjectName(QStringLiteral("Label3"));
     RadioButton1 = AddChoice(this, "RadioButton1", QStringLiteral("Answer 1"), 8, medium);
     RadioButton2 = AddChoice(this, "RadioButton2", QStringLiteral("Answer 2"), 32, medium);
     RadioButton3 = AddChoice(this, "RadioButton3", QStringLiteral("Answer 3"), 56, medium);

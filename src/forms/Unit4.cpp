@@ -18,6 +18,8 @@ TForm4::TForm4(TWindows& windows) : windows_(windows) {
 
     Memo1 = AddControl<QPlainTextEdit>(this, "Memo1", {8, 16, 473, 241}, FormFont(13, true));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab leaves the text for "Exit", so the keyboard alone can close the window.
+    Memo1->setTabChangesFocus(true);
     Button1 =
         AddButton(this, "Button1", QStringLiteral("Exit"), {184, 264, 105, 25}, FormFont(13, true));
     Label1 = AddControl<TClickableLabel>(this, "Label1", {435, 280, 54, 13}, FormFont(11, false));
@@ -35,6 +37,11 @@ void TForm4::FormCreate() {
 void TForm4::ShowModal() {
     CentreOnScreen(*this);
     exec();
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Button1->setFocus();
 }
 
 void TForm4::Label1Click() {

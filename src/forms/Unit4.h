@@ -20,6 +20,10 @@ class TForm4 final : public QDialog {
     QPushButton* Button1;
     TClickableLabel* Label1;
 
+  protected:
+    // Each opening starts on "Exit", the first in the tab order.
+    void showEvent(QShowEvent* event) override;
+
   private:
     void Label1Click();
 

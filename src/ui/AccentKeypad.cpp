@@ -2,11 +2,11 @@
 
 #include "HandlerBoundary.h"
 #include "MemoText.h"
+#include "PushButton.h"
 #include "TextEdge.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -49,7 +49,7 @@ TAccentKeypad::TAccentKeypad(QWidget* parent, int x, int y, int firstNumber, con
 TAccentKeypad::TAccentKeypad(QWidget* parent, int x, int y, int firstNumber, const QFont& font,
                              std::function<void(const QString&)> append) {
     for (std::size_t key = 0; key < kKeys; ++key) {
-        auto* button = new QPushButton(parent);
+        auto* button = new TPushButton(parent);
         button->setObjectName(QStringLiteral("Button%1").arg(firstNumber + static_cast<int>(key)));
         button->setGeometry(x + 24 * static_cast<int>(key), y, 25, 25);
         button->setFont(font);

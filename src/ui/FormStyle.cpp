@@ -1,10 +1,14 @@
 #include "FormStyle.h"
 
-#include <QGuiApplication>
+#include "PushButton.h"
+
+#include <QApplication>
 #include <QLabel>
-#include <QPushButton>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
+
+#include <limits>
 
 QFont FormFont(int pixelSize, bool bold) {
     QFont font(QStringLiteral("Liberation Sans"));
@@ -16,9 +20,16 @@ QFont FormFont(int pixelSize, bool bold) {
 
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
                        const QRect& geometry, const QFont& font) {
-    auto* button = AddControl<QPushButton>(parent, name, geometry, font);
+    auto* button = AddControl<TPushButton>(parent, name, geometry, font);
     button->setText(caption);
     return button;
+}
+
+QLineEdit* AddLineEdit(QWidget* parent, const char* name, const QRect& geometry,
+                       const QFont& font) {
+    auto* field = AddControl<QLineEdit>(parent, name, geometry, font);
+    field->setMaxLength(std::numeric_limits<int>::max());
+    return field;
 }
 
 QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y, const QFont& font) {
@@ -38,11 +49,67 @@ void SetTabOrder(std::initializer_list<QWidget*> widgets) {
     }
 }
 
-void CentreOnScreen(QWidget& window) {
+namespace {
+
+QMargins FrameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+// The margins the window manager's frame adds around a window: the window's own
+// once it has been framed, or else those of another window it has framed.
+QMargins ExpectedFrameMargins(const QWidget& window) {
+    if (const QMargins own = FrameMargins(window); !own.isNull())
+        return own;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (const QMargins margins = FrameMargins(*other); other->isVisible() && !margins.isNull())
+            return margins;
+    return {};
+}
+
+// Moving a window places its frame, so the frame is what is centred.
+void MoveFrameToCentre(QWidget& window, const QMargins& margins) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    QRect frame = window.frameGeometry();
+    QRect frame(QPoint(), window.size().grownBy(margins));
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
+}
+
+// Centres a window again when it moves for the first time with its frame known:
+// the first window shown has no frame to go by until the window manager has put
+// one around it.
+class TCentreOnceFramed final : public QObject {
+  public:
+    static constexpr const char* kName = "centreOnceFramed";
+
+    explicit TCentreOnceFramed(QWidget& window) : QObject(&window) {
+        setObjectName(QString::fromLatin1(kName));
+        window.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto& window = static_cast<QWidget&>(*watched);
+        if (event->type() == QEvent::Move && !FrameMargins(window).isNull()) {
+            window.removeEventFilter(this);
+            deleteLater();
+            MoveFrameToCentre(window, FrameMargins(window));
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void CentreOnScreen(QWidget& window) {
+    const QMargins margins = ExpectedFrameMargins(window);
+    MoveFrameToCentre(window, margins);
+    if (margins.isNull() &&
+        !window.findChild<QObject*>(QString::fromLatin1(TCentreOnceFramed::kName),
+                                    Qt::FindDirectChildrenOnly))
+        new TCentreOnceFramed(window);
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -27,8 +28,13 @@ TControl* AddControl(QWidget* parent, const char* name, const QRect& geometry, c
     return control;
 }
 
+// A push button that Space and, while it has the focus, Enter press.
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
                        const QRect& geometry, const QFont& font);
+
+// A one-line text box that holds a line of any length: a word list line can be
+// far longer than the text box's usual limit of 32767 characters.
+QLineEdit* AddLineEdit(QWidget* parent, const char* name, const QRect& geometry, const QFont& font);
 
 // A label at (x, y) that sizes itself to its text.
 QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y, const QFont& font);

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace {
@@ -14,6 +16,23 @@ QString ErrorBoxTitle() {
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     const QString stem = name.left(name.indexOf(u'.'));
     return stem.left(1) + stem.mid(1).toLower();
+}
+
+// A message box is as wide as its text, which can be narrower than its title: the
+// window manager then cuts the title short. The title is drawn in the window
+// manager's own font, beside the frame's icon and buttons; the box leaves room
+// for it as the system's title font in bold would take, and eight times that
+// font's height for the icon and buttons.
+void MakeRoomForTitle(QMessageBox& box) {
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    const int width = title.horizontalAdvance(box.windowTitle()) + 8 * title.height();
+    auto* layout = qobject_cast<QGridLayout*>(box.layout());
+    if (!layout)
+        return;
+    layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    layout->rowCount(), 0, 1, layout->columnCount());
 }
 
 QString ErrorBoxText(std::string_view message) {
@@ -34,6 +53,7 @@ TAnswer TMessageBoxes::Show(const QString& text, const QString& title, TButtons 
                     buttons == TButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
                                                   : QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    MakeRoomForTitle(box);
     return box.exec() == QMessageBox::Ok ? TAnswer::Ok : TAnswer::Cancel;
 }
 

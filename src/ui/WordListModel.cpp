@@ -16,7 +16,10 @@ int TWordListModel::rowCount(const QModelIndex& parent) const {
 QVariant TWordListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
         return {};
-    return DecodeWindows1252(list_.Get(static_cast<std::size_t>(index.row())));
+    const std::string_view line = list_.Get(static_cast<std::size_t>(index.row()));
+    if (line.size() <= kShownCharacters)
+        return DecodeWindows1252(line);
+    return DecodeWindows1252(line.substr(0, kShownCharacters)) + QChar(0x2026);
 }
 
 QModelIndexList TWordListModel::match(const QModelIndex& start, int role, const QVariant& value,

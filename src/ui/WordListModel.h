@@ -15,6 +15,12 @@ class TWordListModel final : public QAbstractListModel, public TWordListObserver
   public:
     explicit TWordListModel(const TWordList& list, QObject* parent = nullptr);
 
+    // A row shows at most this many characters of its line, and "…" when the
+    // line is longer: more never fits the list's width, and the view measures
+    // the whole text of a row on every repaint to shorten it, which takes
+    // seconds for a line of megabytes. The line itself stays whole in the list.
+    static constexpr std::size_t kShownCharacters = 400;
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     // Type-ahead in the view asks for the first row that starts with the typed

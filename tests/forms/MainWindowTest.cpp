@@ -1,5 +1,6 @@
 #include "FormsTest.h"
 
+#include "forms/Unit2.h"
 #include "forms/Unit4.h"
 #include "forms/Unit6.h"
 #include "ui/AccentKeypad.h"
@@ -7,10 +8,17 @@
 #include "ui/MemoText.h"
 
 #include <QApplication>
+#include <QGlyphRun>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <functional>
 
 #include <filesystem>
 #include <optional>
@@ -122,6 +130,79 @@ TEST_F(MainWindowTest, DeleteKeyRemovesOneByteAndALineBreakCountsAsTwo) {
     EXPECT_EQ(Input(), QStringLiteral("x"));
     EXPECT_EQ(Form1().Memo1->textCursor().position(), 1);
 }
+
+struct TInputCase {
+    const char* name;
+    std::function<void(TForm1& form1)> reach;
+};
+
+void PrintTo(const TInputCase& input, std::ostream* out) {
+    *out << input.name;
+}
+
+class SearchInputShowsTest : public MainWindowTest, public testing::WithParamInterface<TInputCase> {
+  protected:
+    // Whether anything other than the background is painted left of the caret.
+    bool InkLeftOfTheCaret() const {
+        QPlainTextEdit& input = *Form1().Memo1;
+        const QImage painted = input.viewport()->grab().toImage();
+        const QRgb background = input.palette().color(QPalette::Base).rgb();
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < input.cursorRect().left() * painted.devicePixelRatio(); ++x)
+                if (painted.pixel(x, y) != background)
+                    return true;
+        return false;
+    }
+    // Whether every character of the caret's line has a glyph in the font it is drawn with.
+    bool EveryCharacterHasItsGlyph() const {
+        const QTextCursor caret = Form1().Memo1->textCursor();
+        const QTextLine line = caret.block().layout()->lineForTextPosition(caret.positionInBlock());
+        for (const QGlyphRun& run : line.glyphRuns())
+            for (const quint32 glyph : run.glyphIndexes())
+                if (glyph == 0)
+                    return false;
+        return true;
+    }
+};
+
+void TypeWord(TForm1& form1) {
+    QTest::keyClicks(form1.Memo1, "gato");
+}
+void SearchByEnter(TForm1& form1) {
+    TypeWord(form1);
+    QTest::keyClick(form1.Memo1, Qt::Key_Return);
+}
+void Click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+void TypeLongQuery(TForm1& form1) {
+    QTest::keyClicks(form1.Memo1, "a query much too long for one line of the box");
+}
+
+// The states a learner reaches: the input holds two lines after every Enter,
+// and a long query wraps onto a second line.
+const TInputCase kInputStates[] = {
+    {"Typed", TypeWord},
+    {"TypedAfterEnter", [](TForm1& f) { SearchByEnter(f), TypeWord(f); }},
+    {"DeleteKeyAfterEnter", [](TForm1& f) { SearchByEnter(f), TypeWord(f), Click(f.Button10); }},
+    {"LoneCrAfterEnter", [](TForm1& f) { SearchByEnter(f), Click(f.Button10); }},
+    {"KeypadAfterEnter",
+     [](TForm1& f) { SearchByEnter(f), Click(f.findChild<QPushButton*>("Button2")); }},
+    {"LongQuery", TypeLongQuery},
+    {"DeleteKeyInALongQuery", [](TForm1& f) { TypeLongQuery(f), Click(f.Button10); }},
+    {"TypedAfterClear", [](TForm1& f) { SearchByEnter(f), Click(f.Button9), TypeWord(f); }},
+};
+
+TEST_P(SearchInputShowsTest, ItsTextAndCaret) {
+    GetParam().reach(Form1());
+    QPlainTextEdit& input = *Form1().Memo1;
+    EXPECT_TRUE(input.viewport()->rect().contains(input.cursorRect()));
+    EXPECT_TRUE(InkLeftOfTheCaret()) << "the input looks empty";
+    EXPECT_TRUE(EveryCharacterHasItsGlyph());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryState, SearchInputShowsTest, testing::ValuesIn(kInputStates),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, ClearEmptiesInputAndResults) {
     QTest::keyClicks(Form1().Memo1, "cas");
@@ -241,6 +322,27 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheChangeStaysInMemory) {
     EXPECT_EQ(boxes[1].Icon, TIcon::Stop);
     EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 5);
     EXPECT_EQ(Input(), QStringLiteral("typed")) << "the rest of the handler is skipped";
+}
+
+TEST_F(FormsTest, ALongLineIsShortenedInTheListsAndWholeElsewhere) {
+    const std::string spanish(100000, 'x');
+    WriteFiles("cat = gato\r\nlong = " + spanish + "\r\n");
+    Start();
+    QTest::keyClicks(Form1().Memo1, "long");
+    QTest::mouseClick(Form1().search, Qt::LeftButton);
+    for (const TListBox* listBox : {Form1().ListBox1, Form1().ListBox2}) {
+        const QString shown = ListBoxLines(*listBox).back();
+        EXPECT_EQ(shown.size(), TWordListModel::kShownCharacters + 1);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("long = xxx")));
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    }
+    ClickRow(*Form1().ListBox1, 1);
+    EXPECT_TRUE(Form1().Edit2->text() == QString::fromStdString("long = " + spanish));
+    QTimer::singleShot(0, [this, &spanish] {
+        EXPECT_TRUE(Windows().add->Edit3->text() == QString::fromStdString(spanish));
+        Windows().add->close();
+    });
+    Form1().Edit1->trigger();
 }
 
 TEST_F(MainWindowTest, TabFollowsTheWindowsOrder) {

@@ -1,11 +1,17 @@
 #include "FormsTest.h"
 
 #include "forms/Unit3.h"
+#include "ui/ElidedLabel.h"
+#include "ui/ElidedRadioButton.h"
+
+#include <QApplication>
+#include <QHelpEvent>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -92,6 +98,65 @@ TEST_F(QuizWindowTest, FewerThanThreeTermsDrawNothingAndSaySo) {
               QStringLiteral("The quiz needs at least three terms in the word list."));
     EXPECT_EQ(Quiz().Label2->text(), QStringLiteral("click Next to begin."));
     EXPECT_EQ(Quiz().RadioButton1->text(), QStringLiteral("Answer 1"));
+}
+
+class LongQuizTextsTest : public QuizWindowTest {
+  protected:
+    void SetUp() override {
+        WriteFiles("nice to meet you = encantado, mucho gusto\r\n"
+                   "the day before yesterday = anteayer, antes de ayer\r\n"
+                   "how much does it cost(question) = cu\xE1nto cuesta(pregunta)\r\n"
+                   "a phrase far too long for any part of the window = una frase demasiado "
+                   "larga para cualquier parte de la ventana\r\n");
+        Start();
+        Form1().delete1->trigger();
+    }
+
+    // The tooltip the widget shows when the mouse rests on it.
+    static QString TooltipOf(QWidget& widget) {
+        QToolTip::hideText();
+        QHelpEvent rest(QEvent::ToolTip, QPoint(4, 4), widget.mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(&widget, &rest);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+    // A shortened text must end in "…", and its tooltip must give it whole.
+    template <typename TElided> static void ExpectReadable(TElided& widget) {
+        const QString shown = widget.ShownText();
+        if (shown == widget.text())
+            return;
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_EQ(TooltipOf(widget), widget.text());
+    }
+};
+
+TEST_F(LongQuizTextsTest, NothingOverlapsAndEveryShortenedTextHasItsTooltip) {
+    int shortened = 0;
+    for (int draw = 0; draw < 8; ++draw) {
+        QTest::mouseClick(Quiz().Button1, Qt::LeftButton);
+        Choose(Quiz().RadioButton1);
+        EXPECT_EQ(Quiz().Label1->text(), Quiz().RadioButton1->text()) << "the choice stays whole";
+
+        const QList<QWidget*> controls = Quiz().findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            EXPECT_TRUE(Quiz().rect().contains(controls[i]->geometry()))
+                << controls[i]->objectName().toStdString();
+            for (qsizetype j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                    << controls[i]->objectName().toStdString() << " overlaps "
+                    << controls[j]->objectName().toStdString();
+        }
+        for (QLabel* label : {Quiz().Label2, Quiz().Label1}) {
+            auto& elided = static_cast<TElidedLabel&>(*label);
+            ExpectReadable(elided);
+            shortened += elided.ShownText() != elided.text();
+        }
+        for (QRadioButton* choice : Choices()) {
+            auto& elided = static_cast<TElidedRadioButton&>(*choice);
+            ExpectReadable(elided);
+            shortened += elided.ShownText() != elided.text();
+        }
+    }
+    EXPECT_GT(shortened, 0) << "the texts are long enough to need shortening";
 }
 
 } // namespace

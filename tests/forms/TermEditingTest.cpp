@@ -192,6 +192,20 @@ TEST_F(TermEditingTest, ExitEmptiesTheFieldsAndFocusesTheSearchInput) {
     EXPECT_EQ(Form1().focusWidget(), Form1().Memo1);
 }
 
+TEST_F(TermEditingTest, AddAfterAnUnsavedEditStartsEmptyAndOtherwiseKeepsTheFields) {
+    ClickRow(*Form1().ListBox1, 0);
+    InDialogOpenedBy(*Form1().Edit1, [] {});
+    InDialogOpenedBy(*Form1().Add2, [this] {
+        EXPECT_TRUE(Dialog().Edit1->text().isEmpty() && Dialog().Edit3->text().isEmpty());
+        FillDialog("bird", "", QString::fromUtf8("pájaro"), "");
+    });
+    InDialogOpenedBy(*Form1().Add2, [this] {
+        EXPECT_EQ(Dialog().Edit1->text(), QStringLiteral("bird"))
+            << "closing in add mode leaves the fields as they were";
+    });
+    EXPECT_EQ(Form1().WordList().Count(), 3u);
+}
+
 TEST_F(TermEditingTest, AFailedSaveIsReportedAndKeepsTheTermInMemory) {
     // A file without any write permission is read-only for root too.
     std::filesystem::permissions(folder.File("data.txt"), std::filesystem::perms(0444));
