@@ -1,3 +1,4 @@
+#include "DesktopIdentity.h"
 #include "WindowSet.h"
 #include "ui/WindowAccessibility.h"
 
@@ -6,8 +7,7 @@
 int main(int argc, char* argv[]) {
     TForm1::TWordListSource wordList = TWindowSet::StartReadingDataFile();
     QApplication application(argc, argv);
-    // Desktops match the windows to the menu entry, and so to its icon, by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.quelvana.Quelvana"));
+    IdentifyToDesktop();
     ReportPlainWindowsAsWindows();
     TWindowSet windows(wordList);
     windows.ShowMainWindow();
