@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when
-# they are missing. Uses sudo unless run as root.
+# they are missing: as root, or through sudo when it needs no password. Anyone
+# else is told what is missing and the command to run as root.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,10 @@ packages=(
     fonts-liberation fonts-symbola
     xvfb xauth xdotool
     clang libclang-rt-14-dev
+    # The package, the install and the desktop files, and their checks
+    dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin
+    # A screen reader's view of the windows
+    python3 python3-pyatspi at-spi2-core dbus-daemon dbus-bin
 )
 
 missing=()
@@ -20,8 +25,17 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 as_root=()
-[ "$(id -u)" -ne 0 ] && as_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null || ! sudo -n true 2>/dev/null; then
+        echo "These Debian packages are needed and not installed: ${missing[*]}" >&2
+        echo "Run this as root, then try again:" >&2
+        echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
+    as_root=(sudo -n)
+fi
+
+echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,4 +1,6 @@
+#include "DesktopIdentity.h"
 #include "WindowSet.h"
+#include "ui/WindowAccessibility.h"
 
 #include <QApplication>
 
@@ -10,6 +12,8 @@ int main(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
     TForm1::TWordListSource wordList = TWindowSet::StartReadingDataFile();
     QApplication application(argc, argv);
+    IdentifyToDesktop();
+    ReportPlainWindowsAsWindows();
     TWindowSet windows(wordList);
     windows.ShowMainWindow();
     return QApplication::exec();

@@ -43,6 +43,10 @@ Tadd::Tadd(TWindows& windows) : windows_(windows) {
     Edit3 = AddField(this, "Edit3", 112, bold);
     AddLabel(this, QStringLiteral("Additional informattion"), 8, 136, bold);
     Edit4 = AddField(this, "Edit4", 152, bold);
+    Edit1->setAccessibleName(QStringLiteral("English word"));
+    Edit2->setAccessibleName(QStringLiteral("Addition information"));
+    Edit3->setAccessibleName(QStringLiteral("Spanish word"));
+    Edit4->setAccessibleName(QStringLiteral("Additional informattion"));
     keypad_.emplace(this, 8, 176, 3, bold, *Edit3);
     Button1 = AddDialogButton(this, "Button1", QStringLiteral("Add definition"), 24, bold);
     Button2 = AddDialogButton(this, "Button2", QStringLiteral("Exit"), 144, bold);

@@ -8,6 +8,7 @@ set -euo pipefail
 program=$(realpath "$1")
 data=$(realpath "$2")
 source "$(dirname "$0")/XSession.sh"
+source "$(dirname "$0")/WindowSteps.sh"
 
 holds_new_term() {
     grep -q $'^zebra crossing = paso de cebra(el)\r$' "$work/data.txt"
@@ -27,20 +28,8 @@ until_true holds_new_term || fail "Add definition did not save the term"
 xdotool key Escape
 until_true gone "Add a term" || fail "the dialog did not close"
 
-# Help, then a click on the blank label in its bottom-right corner.
-focus "$main"
-menu h
-help=$(window_named "Help")
-[ -n "$help" ] || fail "Help did not open"
-focus "$help"
-xdotool mousemove --window "$help" 460 286 click 1
-until_true test -f "$work/exported.txt" || fail "the hidden export wrote no exported.txt"
-xdotool key Escape
-until_true gone "Help" || fail "the help window did not close"
-
-focus "$main"
-menu f q
-until_true ended "$app" || fail "File > Quit did not end the program"
+export_word_list "$main" "$work"
+quit_program "$main" "$app"
 
 holds_new_term || fail "data.txt lacks the new term"
 [ "$(grep -c $'\r$' "$work/data.txt")" -eq "$(($(wc -l <"$data/data.txt") + 1))" ] ||

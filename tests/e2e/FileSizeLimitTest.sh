@@ -7,6 +7,7 @@ set -euo pipefail
 program=$(realpath "$1")
 data=$(realpath "$2")
 source "$(dirname "$0")/XSession.sh"
+source "$(dirname "$0")/WindowSteps.sh"
 
 cp "$data/data.txt" "$data/help.txt" "$data/reference.txt" "$work/"
 # bash counts the limit in blocks of 1024 bytes.
@@ -28,7 +29,5 @@ focus "$box"
 xdotool key Return
 until_true gone "quelvana$" || fail "the error box did not close"
 xdotool key Escape
-focus "$main"
-menu f q
-until_true ended "$app" || fail "File > Quit did not end the program"
+quit_program "$main" "$app"
 echo "file size limit: the save failed in the error box, and data.txt was kept"

@@ -7,6 +7,7 @@ set -euo pipefail
 program=$(realpath "$1")
 data=$(realpath "$2")
 source "$(dirname "$0")/XSession.sh"
+source "$(dirname "$0")/WindowSteps.sh"
 
 holds() {
     LC_ALL=C grep -q "^$1"$'\r$' "$work/data.txt"
@@ -31,11 +32,8 @@ add_term "$second" "wombat" "wómbat" "el"
 until_true holds "wombat = w.mbat(el)" || fail "the second copy did not save its term"
 xdotool key Escape
 
-for window in "$first_window" "$second_window"; do
-    focus "$window"
-    menu f q
-done
-until_true ended "$first" && until_true ended "$second" || fail "File > Quit did not end both"
+quit_program "$first_window" "$first"
+quit_program "$second_window" "$second"
 
 holds "aardvark = cerdo hormiguero(el)" || fail "the second copy wrote the first one's term away"
 [ "$(grep -c $'\r$' "$work/data.txt")" -eq "$(($(wc -l <"$data/data.txt") + 2))" ] ||

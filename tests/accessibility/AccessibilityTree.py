@@ -1,0 +1,193 @@
+"""Reads the running program's windows through AT-SPI, as a screen reader does,
+and fails unless every control a learner works with is there under its name
+and role. The word list is the data.txt the program was started with."""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+KEYPAD = [
+    "a with acute accent",
+    "e with acute accent",
+    "i with acute accent",
+    "o with acute accent",
+    "u with acute accent",
+    "n with tilde",
+    "c with cedilla",
+    "ae ligature",
+]
+
+MAIN_WINDOW = (
+    [("text", "Search input")]
+    + [("push button", key) for key in KEYPAD]
+    + [
+        ("push button", "Delete the last character"),
+        ("push button", "Search"),
+        ("push button", "Clear"),
+        ("table", "Results"),
+        ("table", "Word list"),
+        ("text", "Selected entry"),
+        ("menu bar", ""),
+        ("menu item", "File"),
+        ("menu item", "Add"),
+        ("menu item", "Edit"),
+        ("menu item", "Delete"),
+        ("menu item", "Quit"),
+        ("menu item", "Quiz"),
+        ("menu item", "Reference"),
+        ("menu item", "Help"),
+    ]
+)
+
+ADD_DIALOG = (
+    [
+        ("text", "English word"),
+        ("text", "Addition information"),
+        ("text", "Spanish word"),
+        ("text", "Additional informattion"),
+    ]
+    + [("push button", key) for key in KEYPAD]
+    + [("push button", "Add definition"), ("push button", "Exit")]
+)
+
+QUIZ_WINDOW = [
+    ("label", "What is the translation for :"),
+    ("radio button", "Answer 1"),
+    ("radio button", "Answer 2"),
+    ("radio button", "Answer 3"),
+    ("push button", "Next"),
+    ("push button", "Exit"),
+]
+
+failures = []
+
+
+class Missing(Exception):
+    """A window or the program itself did not come up; nothing after it can be read."""
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def until(find, what):
+    """Waits up to ten seconds for find() to return something."""
+    for _ in range(100):
+        found = find()
+        if found is not None:
+            return found
+        time.sleep(0.1)
+    raise Missing(f"no {what} came up")
+
+
+def program():
+    for application in pyatspi.Registry.getDesktop(0):
+        if application is not None and application.name == "quelvana":
+            return application
+    return None
+
+
+def window(application, role, name):
+    for index in range(application.childCount):
+        child = application.getChildAtIndex(index)
+        if child is not None and child.getRoleName() == role and child.name.startswith(name):
+            return child
+    return None
+
+
+def descendants(node):
+    """Every node under this one; a table's cells are read through its table
+    interface instead."""
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is None:
+            continue
+        yield child
+        if child.getRoleName() != "table":
+            yield from descendants(child)
+
+
+def find(root, role, name):
+    for node in descendants(root):
+        if node.getRoleName() == role and node.name == name:
+            return node
+    return None
+
+
+def check_controls(root, expected, where):
+    present = {(node.getRoleName(), node.name) for node in descendants(root)}
+    for role, name in expected:
+        check((role, name) in present, f"{where}: no {role} named {name!r}")
+
+
+def rows(table):
+    cells = table.queryTable()
+    return [cells.getAccessibleAt(row, 0).name for row in range(cells.nRows)]
+
+
+def drawn_choices(quiz):
+    """The three choices' names once a question has replaced their captions."""
+    choices = [node.name for node in descendants(quiz) if node.getRoleName() == "radio button"]
+    return None if "Answer 1" in choices else choices
+
+
+def press(node):
+    node.queryAction().doAction(0)
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", *names], check=True)
+    time.sleep(0.5)
+
+
+def main():
+    with open(sys.argv[1], "rb") as data:
+        word_list = data.read().decode("cp1252").splitlines()
+
+    application = until(program, "program on the accessibility bus")
+    main_window = until(lambda: window(application, "frame", "Quelvana"), "main window")
+    check_controls(main_window, MAIN_WINDOW, "main window")
+    if failures:
+        return
+    check(rows(find(main_window, "table", "Word list")) == word_list,
+          "the word list's rows are not the lines of data.txt")
+
+    # A search as an assistive tool makes it: text into the input, then Search.
+    find(main_window, "text", "Search input").queryEditableText().setTextContents("casa")
+    press(find(main_window, "push button", "Search"))
+    results = until(lambda: rows(find(main_window, "table", "Results")) or None, "search result")
+    check(all("casa" in row for row in results),
+          f"the results' rows are not the terms with 'casa': {results}")
+
+    # The dialog is modal: opened from the keyboard, as an action on the menu
+    # item would not return until it closes.
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quelvana", "windowfocus", "--sync"],
+                   check=True)
+    keys("alt+f")
+    keys("a")
+    dialog = until(lambda: window(application, "dialog", "Add a term"), "Add a term dialog")
+    check_controls(dialog, ADD_DIALOG, "Add a term")
+    keys("Escape")
+
+    press(find(main_window, "menu item", "Quiz"))
+    quiz = until(lambda: window(application, "frame", "Test yourself"), "quiz window")
+    check_controls(quiz, QUIZ_WINDOW, "quiz")
+    press(find(quiz, "push button", "Next"))
+    choices = until(lambda: drawn_choices(quiz), "question after Next")
+    check(all(any(choice in line for line in word_list) for choice in choices),
+          f"the choices do not read as words of the list: {choices}")
+
+
+try:
+    main()
+except Missing as missing:
+    failures.append(str(missing))
+for failure in failures:
+    print(f"FAIL: {failure}", file=sys.stderr)
+if failures:
+    sys.exit(1)
+print("accessibility: every control of the three windows reads with its name and role")
