@@ -130,7 +130,6 @@ void Tadd::SaveTerm(const std::string& line) {
             windows_.EditMark = false;
         throw;
     }
-    windows_.EditMark = false;
     EmptyFields();
 }
 

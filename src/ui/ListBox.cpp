@@ -9,8 +9,9 @@ TListBox::TListBox(QWidget* parent, TWordListModel& model, int itemHeight)
     : QTableView(parent), model_(model) {
     // Ahead of the view's own handling, which would select a neighbour of the
     // selected row that goes.
-    connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex&, int first, int last) { ForgetSelectionIfRemoved(first, last); });
+    connect(
+        &model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex&, int first, int last) { ForgetSelectionIfRemoved(first, last); });
     setModel(&model);
     horizontalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
@@ -60,9 +61,7 @@ void TListBox::FindPlaceAgain() {
     const TWordList& list = model_.List();
     if (topLine_) {
         // Where the line has gone, the view starts at the line that now follows it.
-        const std::size_t exact = list.Find(*topLine_);
-        const std::size_t row = exact < list.Count() ? exact : list.SortedPosition(*topLine_);
-        if (row < list.Count())
+        if (const std::size_t row = list.LowerBound(*topLine_); row < list.Count())
             scrollTo(model_.index(static_cast<int>(row)), QAbstractItemView::PositionAtTop);
     }
     if (selectedLine_) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 
 // An advisory lock on a folder, which every copy of the program takes before it
@@ -10,17 +9,17 @@
 // works as before.
 class TFolderLock final {
   public:
-    // Waits up to the patience for another holder to let go.
-    explicit TFolderLock(const std::filesystem::path& folder,
-                         std::chrono::milliseconds patience = std::chrono::seconds(10));
+    // Waits up to ten seconds for another holder to let go: a save takes far
+    // less, so a holder that keeps it longer is stuck.
+    explicit TFolderLock(const std::filesystem::path& folder);
     TFolderLock(const TFolderLock&) = delete;
     TFolderLock& operator=(const TFolderLock&) = delete;
     ~TFolderLock();
 
     // Whether the folder is locked: false on a file system without locks, and
-    // when another holder kept it past the patience.
+    // when another holder kept it too long.
     bool Held() const { return held_; }
-    // Another holder kept the lock past the patience.
+    // Another holder kept the lock too long.
     bool Busy() const { return busy_; }
 
   private:

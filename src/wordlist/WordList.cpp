@@ -117,12 +117,15 @@ void TWordList::CheckStorable(std::string_view line) {
         throw std::invalid_argument("An entry line cannot hold a line break or a NUL");
 }
 
-std::size_t TWordList::SortedPosition(std::string_view line) const {
+// The first index whose line is after the given one, for an upper bound, or not
+// before it, for a lower bound: lines equal under the order lie between the two.
+std::size_t TWordList::Bound(std::string_view line, bool upper) const {
     std::size_t low = 0;
     std::size_t high = Count();
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        if (EntryLess(line, Get(middle)))
+        const bool beyond = upper ? EntryLess(line, Get(middle)) : !EntryLess(Get(middle), line);
+        if (beyond)
             high = middle;
         else
             low = middle + 1;
@@ -130,17 +133,17 @@ std::size_t TWordList::SortedPosition(std::string_view line) const {
     return low;
 }
 
+std::size_t TWordList::SortedPosition(std::string_view line) const {
+    return Bound(line, true);
+}
+
+std::size_t TWordList::LowerBound(std::string_view line) const {
+    return Bound(line, false);
+}
+
 std::size_t TWordList::Find(std::string_view line) const {
-    std::size_t low = 0;
-    std::size_t high = Count();
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (EntryLess(Get(middle), line))
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low < Count() && Get(low) == line ? low : Count();
+    const std::size_t first = LowerBound(line);
+    return first < Count() && Get(first) == line ? first : Count();
 }
 
 std::size_t TWordList::Add(std::string_view line) {

@@ -32,6 +32,9 @@ class TWordList final {
     std::size_t Add(std::string_view line);
     // Where Add would put the line.
     std::size_t SortedPosition(std::string_view line) const;
+    // The index of the first line that does not sort before this one: the line
+    // itself where the list holds it, or else the line that would follow it.
+    std::size_t LowerBound(std::string_view line) const;
     // The index of the first line with exactly this text; Count() when there is none.
     std::size_t Find(std::string_view line) const;
     // Refuses, with std::invalid_argument, a line the file form cannot hold: one
@@ -58,6 +61,7 @@ class TWordList final {
     std::string_view Text() const { return text_; }
 
   private:
+    std::size_t Bound(std::string_view line, bool upper) const;
     void AppendSorted(std::string_view line);
     void Reserve(std::size_t bytes, std::size_t lines);
     bool AdoptIfSorted(std::string& text);

@@ -91,10 +91,6 @@ std::size_t TWordListStore::Replace(std::string_view oldLine, std::string_view n
     return Save({std::string(oldLine), std::string(newLine)});
 }
 
-bool TWordListStore::FollowFile() {
-    return ReadIfChanged();
-}
-
 std::size_t TWordListStore::Save(TChange change) {
     if (change.Added)
         TWordList::CheckStorable(*change.Added);
@@ -102,14 +98,14 @@ std::size_t TWordListStore::Save(TChange change) {
     if (lock.Busy())
         throw EChangeRefused("Nothing was changed: another copy of the program is saving " +
                              fileName_ + " and has not finished. Try again in a moment");
-    ReadIfChanged();
+    FollowFile();
     RefuseUnlessReadWhole();
     if (change.Removed && list_.Find(*change.Removed) == list_.Count())
-        throw EChangeRefused(std::string(change.Added ? "Your edit was not saved: "
-                                                      : "Nothing was deleted: ") +
-                             Quoted(*change.Removed) + " is no longer in " + fileName_ +
-                             ". Another program, or another copy of this one, has changed the "
-                             "file, and the list now shows it as it is");
+        throw EChangeRefused(
+            std::string(change.Added ? "Your edit was not saved: " : "Nothing was deleted: ") +
+            Quoted(*change.Removed) + " is no longer in " + fileName_ +
+            ". Another program, or another copy of this one, has changed the "
+            "file, and the list now shows it as it is");
     const std::size_t index = Apply(change, observer_);
     unsaved_.push_back(std::move(change));
 
@@ -124,7 +120,7 @@ std::size_t TWordListStore::Save(TChange change) {
     return index;
 }
 
-bool TWordListStore::ReadIfChanged() {
+bool TWordListStore::FollowFile() {
     const TFileStamp current = TFileStamp::OfFile(fileName_);
     // An unreadable file is tried again each time: it may have become readable
     // without any change the stamp shows.

@@ -62,7 +62,8 @@ class TWordListStore final {
     std::size_t Replace(std::string_view oldLine, std::string_view newLine);
 
     // Reads the file again if it is no longer the version last read or written,
-    // so that the list follows changes made outside; true when it did.
+    // so that the list follows changes made outside, then makes again the
+    // changes that are not saved yet; true when it read the file.
     bool FollowFile();
 
   private:
@@ -82,9 +83,6 @@ class TWordListStore final {
     // Makes the reading the list; the list must be empty.
     void Adopt(TFileReading reading);
     std::size_t Save(TChange change);
-    // Reads the file into the list when its stamp differs from the one known,
-    // then makes again the changes that are not saved yet.
-    bool ReadIfChanged();
     // Makes the change to the list, telling the observer if there is one; a
     // line to remove that is not there is passed over. Returns the index of the
     // added line.
