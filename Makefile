@@ -1,19 +1,13 @@
-# The two commands of the README. Each installs what it needs first.
-BUILD := build
+# The README's two commands under the names make users reach for first. Each
+# script installs what it needs itself, so that a machine without make can run
+# them directly.
 # The build's own make need not announce the folders it works in.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test deps
+.PHONY: run test
 
-# Builds the program alone, and starts it as the installed quelvana command
-# does, in the learner's own folder.
-run: deps
-	cmake -S . -B $(BUILD) >/dev/null
-	cmake --build $(BUILD) -j$$(nproc) --target quelvana
-	$(BUILD)/quelvana
+run:
+	tools/run.sh
 
-test: deps
+test:
 	tools/test.sh
-
-deps:
-	tools/install-deps.sh

@@ -105,20 +105,27 @@ TEST_F(TextFileTest, SaveOverAFolderIsRefused) {
     EXPECT_TRUE(fs::is_directory(folder.File("data.txt")));
 }
 
-// A file without any write permission is read-only for every user, root too;
-// one that only its owner may write is read-only for the others.
+// A file without any write permission is read-only for every user, root too.
 TEST_F(TextFileTest, SaveOfAReadOnlyFileIsRefused) {
     fs::permissions(folder.Path(), fs::perms::all);
     folder.Write("data.txt", oldContent);
     fs::permissions(folder.File("data.txt"), fs::perms(0444));
-    EXPECT_EQ(RefusedAndUntouched(), "refused, untouched") << "as this user";
+    EXPECT_EQ(RefusedAndUntouched(), "refused, untouched");
+}
+
+// One that only its owner may write is read-only for the others, even where
+// they may write in its folder.
+TEST_F(TextFileTest, SaveOfAFileOnlyItsOwnerMayWriteIsRefusedToOthers) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can try a file as a user who does not own it";
+    fs::permissions(folder.Path(), fs::perms::all);
+    folder.Write("data.txt", oldContent);
     fs::permissions(folder.File("data.txt"), fs::perms(0644));
     EXPECT_EQ(InChild([this] {
                   BecomeNobodyIfRoot();
                   return RefusedAndUntouched();
               }),
-              "refused, untouched")
-        << "as another user";
+              "refused, untouched");
 }
 
 TEST_F(TextFileTest, SaveIntoAReadOnlyFolderIsRefused) {
