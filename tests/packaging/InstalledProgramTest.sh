@@ -3,20 +3,26 @@
 # of its own, from a folder that is not the learner's, under a real X server:
 # the first start fills the learner's folder with the shipped files, and the
 # program works there; a second start keeps the learner's words and restores
-# only what is missing; installing with the prefix ~/.local, which puts the
-# shipped files in the learner's folder, keeps the learner's words there too;
-# --folder names another folder.
+# only what is missing. Then the same build is installed with the prefix
+# ~/.local, where share/quelvana is the learner's folder itself: its menu entry
+# starts the program though ~/.local/bin is not on PATH, the shipped copies
+# restore a deleted help.txt, --folder fills a new folder with the shipped list
+# and not the learner's, and the uninstall that the README gives leaves every
+# term the learner added.
 set -euo pipefail
 
 prefix=$(realpath "$1")
 version=$2
 build=$(realpath "$3")
+program_path=$4
+shipped_path=$5
 source "$(dirname "$0")/../e2e/XSession.sh"
 source "$(dirname "$0")/../e2e/WindowSteps.sh"
 
 command="$prefix/bin/quelvana"
-shipped="$prefix/share/quelvana"
-export HOME="$work/home"
+shipped="$prefix/$shipped_path"
+# A name with a space, which the menu entry's command must quote.
+export HOME="$work/home of a learner"
 unset XDG_DATA_HOME
 learner="$HOME/.local/share/quelvana"
 elsewhere="$work/elsewhere"
@@ -25,6 +31,9 @@ mkdir -p "$HOME" "$elsewhere"
 # In data.txt, or in the file named.
 holds_new_term() {
     grep -q $'^zebra crossing = paso de cebra(el)\r$' "${1:-$learner/data.txt}"
+}
+holds_second_term() {
+    grep -q $'^yak = yak(el)\r$' "$learner/data.txt"
 }
 # The command, with any options given, from the folder elsewhere.
 start_command() {
@@ -64,10 +73,37 @@ export_word_list "$main" "$learner"
 holds_new_term "$learner/exported.txt" || fail "the second start did not load the learner's list"
 quit_program "$main" "$app"
 
-cmake --install "$build" --prefix "$HOME/.local" >/dev/null
-holds_new_term || fail "installing with the prefix ~/.local replaced the learner's data.txt"
+local_prefix="$HOME/.local"
+cmake --install "$build" --prefix "$local_prefix" >/dev/null
+holds_new_term || fail "installing with the prefix ~/.local touched the learner's data.txt"
+rm "$learner/help.txt"
+entry="$local_prefix/share/applications/example.quelvana.Quelvana.desktop"
+(cd "$elsewhere" && PATH=/usr/bin:/bin QT_QPA_PLATFORM=xcb gio launch "$entry") >>"$work/program.log" 2>&1 ||
+    fail "the menu entry of the ~/.local install did not start: $(cat "$work/program.log")"
+main=$(window_named "Quelvana")
+[ -n "$main" ] || fail "the menu entry opened no main window: $(cat "$work/program.log")"
+app=$(xdotool getwindowpid "$main")
+programs+=("$app")
+[ "$(readlink "/proc/$app/exe")" = "$local_prefix/$program_path" ] || fail "the menu entry started $(readlink "/proc/$app/exe")"
+cmp -s "$local_prefix/$shipped_path/help.txt" "$learner/help.txt" || fail "the deleted help.txt was not restored"
+focus "$main"
+add_term "$app" "yak" "yak" "el"
+until_true holds_second_term || fail "Add definition did not save the term in the learner's folder"
+xdotool key Escape
+until_true gone "Add a term" || fail "the dialog did not close"
+quit_program "$main" "$app"
 
+command="$local_prefix/bin/quelvana"
 start_command --folder "$work/other"
 quit_program "$main" "$app"
-cmp -s "$shipped/data.txt" "$work/other/data.txt" || fail "--folder did not fill the folder it names"
-echo "installed: the learner's folder was filled once, worked in and kept"
+cmp -s "$local_prefix/$shipped_path/data.txt" "$work/other/data.txt" ||
+    fail "--folder did not fill the new folder with the shipped list"
+
+# The uninstall that the README gives.
+(cd "$build" && xargs -d '\n' rm -f -- <install_manifest.txt)
+[ ! -e "$command" ] && [ ! -e "$entry" ] || fail "the uninstall left the command or the menu entry"
+holds_new_term && holds_second_term || fail "the uninstall took terms from the learner's data.txt"
+for file in help.txt reference.txt; do
+    [ -f "$learner/$file" ] || fail "the uninstall took the learner's $file"
+done
+echo "installed: the learner's folder was filled once, worked in and kept, in either prefix"

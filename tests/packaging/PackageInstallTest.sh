@@ -39,7 +39,7 @@ main=$(window_named "Quelvana")
 [ -n "$main" ] || fail "the menu entry opened no main window: $(cat "$work/program.log")"
 app=$(xdotool getwindowpid "$main")
 programs+=("$app")
-cmp -s /usr/share/quelvana/data.txt "$HOME/.local/share/quelvana/data.txt" ||
+cmp -s /usr/share/quelvana/shipped/data.txt "$HOME/.local/share/quelvana/data.txt" ||
     fail "the program started from the menu did not fill the learner's folder"
 quit_program "$main" "$app"
 

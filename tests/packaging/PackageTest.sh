@@ -24,6 +24,10 @@ for package in fonts-liberation fonts-symbola libqt6widgets6; do
     [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
 done
 
+# In /usr the menu entry names the command alone, as the system's PATH has it.
+entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/example.quelvana.Quelvana.desktop)
+grep -qx 'Exec=quelvana' <<<"$entry" || fail "the package's menu entry starts $(grep '^Exec=' <<<"$entry")"
+
 # Lintian does not want root, but reads a package just as well.
 lintian --fail-on error "$deb" 2> >(grep -v 'root privileges' >&2) || fail "lintian found errors"
 echo "package: $(basename "$deb") built, lintian found no error"
