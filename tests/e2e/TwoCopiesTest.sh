@@ -28,8 +28,10 @@ until_true holds "aardvark = cerdo hormiguero(el)" || fail "the first copy did n
 xdotool key Escape
 
 focus "$second_window"
-add_term "$second" "wombat" "wómbat" "el"
-until_true holds "wombat = w.mbat(el)" || fail "the second copy did not save its term"
+# ASCII only: xdotool types any other letter by remapping a key for a moment,
+# and the program may read the key before it sees the new map.
+add_term "$second" "walrus" "morsa" "la"
+until_true holds "walrus = morsa(la)" || fail "the second copy did not save its term"
 xdotool key Escape
 
 quit_program "$first_window" "$first"
