@@ -191,7 +191,8 @@ try_test() {
         failures=$((failures + 1))
     }
     report+=("$way: tools/test.sh $outcome, $(step_took), $(apt_figures "$log")")
-    report+=("  its summary: $(sed -n '/^== summary$/,$p' "$log" | tail -n +2 | paste -sd'|' | sed 's/|/; /g')")
+    local line
+    while IFS= read -r line; do report+=("    $line"); done < <(sed -n '/^== summary$/,$p' "$log" | tail -n +2)
 }
 
 # Without sudo the command must fail, naming one command for root; that command,
