@@ -11,7 +11,7 @@
 set -uo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
-cd "$top"
+cd "$top" || exit 1
 tools/install-deps.sh test || exit 1
 jobs=${QUELVANA_JOBS:-$(nproc)}
 # The builds run under make; their own make need not announce every folder.
