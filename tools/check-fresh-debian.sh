@@ -225,7 +225,7 @@ for way in "${ways[@]}"; do
     sudo)
         new_root sudo learner
         chroot "$root" apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq sudo >/dev/null
+        DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq sudo >/dev/null 2>&1
         echo "learner ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/learner"
         chmod 0440 "$root/etc/sudoers.d/learner"
         try_run learner "$logs/sudo-run.log"
