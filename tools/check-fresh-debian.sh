@@ -247,4 +247,5 @@ done
 echo
 echo "== fresh Debian 12, logs in $logs"
 printf '%s\n' "${report[@]}"
+echo "the whole check took $SECONDS s"
 [ "$failures" -eq 0 ]
