@@ -286,9 +286,13 @@ void TForm1::Delete2Click() {
         // The list may follow data.txt while the question is open: the entry
         // is known by its text, and found again in the newest file.
         const std::string line(store_.List().Get(*row));
-        if (TMessageBoxes::Show(QStringLiteral("Are you sure?"),
-                                QStringLiteral("Delete definition?"),
-                                TButtons::OkCancel) != TAnswer::Ok)
+        // The learner may have scrolled away from it, or clicked a result since.
+        const QModelIndex entry = wordListModel_.index(static_cast<int>(*row));
+        ListBox1->scrollTo(entry);
+        if (TMessageBoxes::Show({.Text = QStringLiteral("Are you sure?"),
+                                 .Title = QStringLiteral("Delete definition?"),
+                                 .Buttons = TButtons::OkCancel,
+                                 .Detail = entry.data().toString()}) != TAnswer::Ok)
             return;
         store_.Delete(line);
         Memo1->clear();

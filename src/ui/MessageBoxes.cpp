@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QTextDocument>
 
 namespace {
 
@@ -46,12 +47,22 @@ QString ErrorBoxText(std::string_view message) {
 
 TAnswer TMessageBoxes::Show(const QString& text, const QString& title, TButtons buttons,
                             TIcon icon) {
-    if (Responder())
-        return Responder()({text, title, buttons, icon});
+    return Show({.Text = text, .Title = title, .Buttons = buttons, .Icon = icon});
+}
 
-    QMessageBox box(icon == TIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
-                    buttons == TButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
-                                                  : QMessageBox::Ok);
+TAnswer TMessageBoxes::Show(const TMessageBoxRequest& request) {
+    if (Responder())
+        return Responder()(request);
+
+    QMessageBox box(request.Icon == TIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    request.Title, request.Text,
+                    request.Buttons == TButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                                          : QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    // The detail's label reads markup whatever the box's format: it gets the
+    // detail as a paragraph of markup that shows its text as it is.
+    if (!request.Detail.isEmpty())
+        box.setInformativeText(Qt::convertFromPlainText(request.Detail));
     box.setWindowModality(Qt::ApplicationModal);
     MakeRoomForTitle(box);
     return box.exec() == QMessageBox::Ok ? TAnswer::Ok : TAnswer::Cancel;

@@ -298,6 +298,39 @@ TEST_F(MainWindowTest, DeleteAsksAndRewritesTheFile) {
     EXPECT_TRUE(Input().isEmpty());
 }
 
+// The learner scrolled the word list away from its selected entry and clicked
+// a result since: the question shows what will go, in the list and in the box.
+TEST_F(FormsTest, DeleteShowsTheEntryItIsAboutToRemove) {
+    std::string words = "ant = hormiga\r\nhouse = casa\r\n";
+    for (int i = 10; i < 90; ++i)
+        words += "word" + std::to_string(i) + " = palabra\r\n";
+    WriteFiles(words);
+    Start();
+    TListBox& wordList = *Form1().ListBox1;
+    ClickRow(wordList, 0);
+    wordList.scrollToBottom();
+    QTest::keyClicks(Form1().Memo1, "casa");
+    QTest::mouseClick(Form1().search, Qt::LeftButton);
+    ClickRow(*Form1().ListBox2, 0);
+    ASSERT_EQ(Form1().Edit2->text(), QStringLiteral("house = casa"));
+
+    std::vector<bool> entryInView;
+    TMessageBoxes::SetResponder([&](const TMessageBoxRequest& request) {
+        boxes.push_back(request);
+        const QRect entry = wordList.visualRect(wordList.model()->index(0, 0));
+        entryInView.push_back(wordList.viewport()->rect().contains(entry));
+        return TAnswer::Ok;
+    });
+    Form1().Delete2->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, QStringLiteral("Are you sure?"));
+    EXPECT_EQ(boxes[0].Title, QStringLiteral("Delete definition?"));
+    EXPECT_EQ(boxes[0].Buttons, TButtons::OkCancel);
+    EXPECT_EQ(boxes[0].Detail, QStringLiteral("ant = hormiga"));
+    EXPECT_EQ(entryInView, std::vector<bool>{true});
+    EXPECT_EQ(folder.Read("data.txt").find("ant = hormiga"), std::string::npos);
+}
+
 // Qt's view would select the next entry by itself, and a second Delete would
 // then remove an entry the user never chose.
 TEST_F(MainWindowTest, AfterADeleteNothingIsSelected) {
