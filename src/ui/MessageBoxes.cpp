@@ -7,7 +7,6 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QMessageBox>
-#include <QTextDocument>
 
 namespace {
 
@@ -43,6 +42,15 @@ QString ErrorBoxText(std::string_view message) {
     return text;
 }
 
+// A detail, such as an entry line, can be far wider than the screen, with or
+// without blanks, and the box would then cut it off at the screen's edge. It is
+// shown on one line of at most sixty characters' width, ending in "…" where it
+// is cut.
+QString ShownDetail(const QString& detail, const QWidget& box) {
+    const QFontMetrics metrics(box.font());
+    return metrics.elidedText(detail, Qt::ElideRight, 60 * metrics.averageCharWidth());
+}
+
 } // namespace
 
 TAnswer TMessageBoxes::Show(const QString& text, const QString& title, TButtons buttons,
@@ -58,11 +66,9 @@ TAnswer TMessageBoxes::Show(const TMessageBoxRequest& request) {
                     request.Title, request.Text,
                     request.Buttons == TButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
                                                           : QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    // The detail's label reads markup whatever the box's format: it gets the
-    // detail as a paragraph of markup that shows its text as it is.
     if (!request.Detail.isEmpty())
-        box.setInformativeText(Qt::convertFromPlainText(request.Detail));
+        box.setText(request.Text + QStringLiteral("\n\n") + ShownDetail(request.Detail, box));
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     MakeRoomForTitle(box);
     return box.exec() == QMessageBox::Ok ? TAnswer::Ok : TAnswer::Cancel;

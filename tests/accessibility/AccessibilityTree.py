@@ -186,7 +186,7 @@ def main():
     keys("alt+f")
     keys("d")
     question = until(lambda: window(application, "alert", "Delete definition?"), "Delete question")
-    said = [node.name for node in descendants(question) if node.getRoleName() == "label"]
+    said = "\n".join(node.name for node in descendants(question) if node.getRoleName() == "label")
     check("Are you sure?" in said and word_list[0] in said,
           f"the Delete question does not read as 'Are you sure?' and {word_list[0]!r}: {said}")
     keys("Escape")
