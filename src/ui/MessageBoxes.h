@@ -14,7 +14,8 @@ struct TMessageBoxRequest {
     QString Title;
     TButtons Buttons = TButtons::Ok;
     TIcon Icon = TIcon::None;
-    // A paragraph of its own under the text, such as the entry a question is about.
+    // What the question is about, such as an entry line: shown under the text on
+    // one line, shortened with "…" where it is long.
     QString Detail{};
 };
 
