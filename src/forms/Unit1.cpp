@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,9 +38,9 @@ constexpr int kClientHeight = 359;
 } // namespace
 
 TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
-    : windows_(windows), wordListSource_(std::move(wordListSource)),
-      wordListModel_(store_.List()), resultsModel_(results_),
-      dataFileWatcher_(new QFileSystemWatcher(this)), followDelay_(new QTimer(this)) {
+    : windows_(windows), wordListSource_(std::move(wordListSource)), wordListModel_(store_.List()),
+      resultsModel_(results_), dataFileWatcher_(new QFileSystemWatcher(this)),
+      followDelay_(new QTimer(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -96,14 +95,10 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     connect(search, &QPushButton::clicked, this, [this] { searchClick(); });
     connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
     connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
-    // A click, an arrow key and type-ahead all count as a click on the line.
-    connect(ListBox1, &QAbstractItemView::clicked, this, [this] { ListBox1Click(); });
-    connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { ListBox1Click(); });
-    connect(ListBox2, &QAbstractItemView::clicked, this, [this] { ListBox2Click(); });
-    connect(ListBox2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { ListBox2Click(); });
-    connect(ListBox1, &QAbstractItemView::doubleClicked, this, [this] { Edit1->trigger(); });
+    // A click, a key and type-ahead all count as a click on the line.
+    connect(ListBox1, &TListBox::chosen, this, [this] { ListBox1Click(); });
+    connect(ListBox2, &TListBox::chosen, this, [this] { ListBox2Click(); });
+    connect(ListBox1, &TListBox::doubleClickedAnywhere, this, [this] { Edit1->trigger(); });
 
     followDelay_->setSingleShot(true);
     followDelay_->setInterval(100);
@@ -153,8 +148,8 @@ void TForm1::FormCreate() {
 void TForm1::WatchDataFile() {
     const QFileInfo file(QString::fromStdString(store_.FileName()));
     QStringList paths = {file.absoluteFilePath(), file.absolutePath()};
-    const QString saveFolder = QDir(QString::fromStdString(SaveFolderOf(store_.FileName()).string()))
-                                   .absolutePath();
+    const QString saveFolder =
+        QDir(QString::fromStdString(SaveFolderOf(store_.FileName()).string())).absolutePath();
     if (!paths.contains(saveFolder))
         paths << saveFolder;
     for (const QString& path : paths)
@@ -291,9 +286,13 @@ void TForm1::Delete2Click() {
         // The list may follow data.txt while the question is open: the entry
         // is known by its text, and found again in the newest file.
         const std::string line(store_.List().Get(*row));
-        if (TMessageBoxes::Show(QStringLiteral("Are you sure?"),
-                                QStringLiteral("Delete definition?"),
-                                TButtons::OkCancel) != TAnswer::Ok)
+        // The learner may have scrolled away from it, or clicked a result since.
+        const QModelIndex entry = wordListModel_.index(static_cast<int>(*row));
+        ListBox1->scrollTo(entry);
+        if (TMessageBoxes::Show({.Text = QStringLiteral("Are you sure?"),
+                                 .Title = QStringLiteral("Delete definition?"),
+                                 .Buttons = TButtons::OkCancel,
+                                 .Detail = entry.data().toString()}) != TAnswer::Ok)
             return;
         store_.Delete(line);
         Memo1->clear();

@@ -22,6 +22,9 @@ Tref::Tref() {
     Memo1->setTabStopDistance(8 * QFontMetricsF(Memo1->font()).averageCharWidth());
     Button1 =
         AddButton(this, "Button1", QStringLiteral("Close"), {272, 424, 97, 25}, FormFont(13, true));
+    // Not the dialog's default button: Enter in the text, where the learner reads,
+    // would close the window and lose the reading place.
+    Button1->setAutoDefault(false);
     SetTabOrder({Memo1, Button1});
 
     connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { close(); }); });

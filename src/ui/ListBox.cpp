@@ -4,6 +4,27 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+
+namespace {
+
+bool MovesTheSelection(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 TListBox::TListBox(QWidget* parent, TWordListModel& model, int itemHeight)
     : QTableView(parent), model_(model) {
@@ -26,6 +47,12 @@ TListBox::TListBox(QWidget* parent, TWordListModel& model, int itemHeight)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    connect(this, &QAbstractItemView::clicked, this, &TListBox::chosen);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (learnerActing_ && SelectedRow())
+            emit chosen();
+    });
 }
 
 std::optional<std::size_t> TListBox::SelectedRow() const {
@@ -38,6 +65,63 @@ std::optional<std::size_t> TListBox::SelectedRow() const {
 void TListBox::KeepPlaceAcrossReplacements() {
     connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { RememberPlace(); });
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] { FindPlaceAgain(); });
+}
+
+// The list has one column: Home and End go to the first and the last row, with
+// Ctrl or without, and every move from no current row starts at the first.
+QModelIndex TListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const int rows = model()->rowCount();
+    if (rows == 0)
+        return {};
+    if (action == MoveEnd)
+        return model()->index(rows - 1, 0);
+    if (action == MoveHome || !currentIndex().isValid())
+        return model()->index(0, 0);
+    return QTableView::moveCursor(action, modifiers);
+}
+
+// Only a row can be selected, and nothing but the selection of another row
+// takes the selection away.
+QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    const QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
+    if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event) {
+    // With nothing selected the current row is only where the view drew its focus
+    // frame; a move starts before the first row, so that Down selects the first.
+    if (!SelectedRow() && MovesTheSelection(event->key()))
+        selectionModel()->clearCurrentIndex();
+    const QScopedValueRollback acting(learnerActing_, true);
+    QTableView::keyPressEvent(event);
+}
+
+bool TListBox::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        const QScopedValueRollback acting(learnerActing_, true);
+        return QTableView::viewportEvent(event);
+    }
+    default:
+        return QTableView::viewportEvent(event);
+    }
+}
+
+void TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    {
+        // The second press of the double click may select another row.
+        const QScopedValueRollback acting(learnerActing_, true);
+        QTableView::mouseDoubleClickEvent(event);
+    }
+    // Outside the learner's press: what the double click opens may see the list
+    // replaced, and putting the place back then is no choice.
+    if (event->button() == Qt::LeftButton)
+        emit doubleClickedAnywhere();
 }
 
 void TListBox::ForgetSelectionIfRemoved(int first, int last) {

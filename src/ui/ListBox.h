@@ -13,8 +13,12 @@ class TWordListModel;
 // so a list of a million lines opens, changes and scrolls without delay.
 //
 // When the selected line goes, nothing is selected: the view does not move the
-// selection on to a neighbour, which the user never chose.
+// selection on to a neighbour, which the user never chose. Otherwise a selection
+// stays until the learner selects another line: a click below the rows or a
+// Ctrl+click on the selected line leaves it as it is.
 class TListBox final : public QTableView {
+    Q_OBJECT
+
   public:
     TListBox(QWidget* parent, TWordListModel& model, int itemHeight);
 
@@ -26,6 +30,22 @@ class TListBox final : public QTableView {
     // list still holds them.
     void KeepPlaceAcrossReplacements();
 
+  signals:
+    // The learner chose a line: clicked a row, or moved the selection with a key
+    // (arrows, Home, End, Page Up, Page Down, type-ahead). The program putting
+    // the selection back after a replacement of the list is no choice.
+    void chosen();
+    // A double click anywhere in the box, below its rows too.
+    void doubleClickedAnywhere();
+
+  protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
   private:
     void ForgetSelectionIfRemoved(int first, int last);
     void RememberPlace();
@@ -34,4 +54,6 @@ class TListBox final : public QTableView {
     TWordListModel& model_;
     std::optional<std::string> selectedLine_;
     std::optional<std::string> topLine_;
+    // A key or a mouse button of the learner is being handled.
+    bool learnerActing_ = false;
 };

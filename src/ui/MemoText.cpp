@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -9,9 +10,13 @@ constexpr char16_t kLoneCrSymbol = 0x240D;
 
 } // namespace
 
+// The document's own text, not its plain text, which turns every no-break space
+// into a blank. Each of its line breaks (between paragraphs, or inside one by
+// Shift+Enter) is a line break of the text.
 QString MemoText(const QPlainTextEdit& memo) {
-    QString text = memo.toPlainText();
-    text.replace(u'\n', QStringLiteral("\r\n"));
+    QString text = memo.document()->toRawText();
+    for (const QChar lineBreak : {QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator)})
+        text.replace(lineBreak, QStringLiteral("\r\n"));
     text.replace(QChar(kLoneCrSymbol), QChar(u'\r'));
     return text;
 }

@@ -5,8 +5,9 @@
 class QPlainTextEdit;
 
 // The text of a multi-line box as its user's program sees it: every line break
-// is CR LF. A lone CR, left where the LF of a break was deleted, stays in the
-// text; the box shows it as the symbol for a carriage return, on the same line.
+// is CR LF, and every other character stays as typed, a no-break space too. A
+// lone CR, left where the LF of a break was deleted, stays in the text; the box
+// shows it as the symbol for a carriage return, on the same line.
 QString MemoText(const QPlainTextEdit& memo);
 void SetMemoText(QPlainTextEdit& memo, const QString& text);
 

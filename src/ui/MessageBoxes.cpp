@@ -42,16 +42,33 @@ QString ErrorBoxText(std::string_view message) {
     return text;
 }
 
+// A detail, such as an entry line, can be far wider than the screen, with or
+// without blanks, and the box would then cut it off at the screen's edge. It is
+// shown on one line of at most sixty characters' width, ending in "…" where it
+// is cut.
+QString ShownDetail(const QString& detail, const QWidget& box) {
+    const QFontMetrics metrics(box.font());
+    return metrics.elidedText(detail, Qt::ElideRight, 60 * metrics.averageCharWidth());
+}
+
 } // namespace
 
 TAnswer TMessageBoxes::Show(const QString& text, const QString& title, TButtons buttons,
                             TIcon icon) {
-    if (Responder())
-        return Responder()({text, title, buttons, icon});
+    return Show({.Text = text, .Title = title, .Buttons = buttons, .Icon = icon});
+}
 
-    QMessageBox box(icon == TIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
-                    buttons == TButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
-                                                  : QMessageBox::Ok);
+TAnswer TMessageBoxes::Show(const TMessageBoxRequest& request) {
+    if (Responder())
+        return Responder()(request);
+
+    QMessageBox box(request.Icon == TIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    request.Title, request.Text,
+                    request.Buttons == TButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                                          : QMessageBox::Ok);
+    if (!request.Detail.isEmpty())
+        box.setText(request.Text + QStringLiteral("\n\n") + ShownDetail(request.Detail, box));
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     MakeRoomForTitle(box);
     return box.exec() == QMessageBox::Ok ? TAnswer::Ok : TAnswer::Cancel;

@@ -14,6 +14,9 @@ struct TMessageBoxRequest {
     QString Title;
     TButtons Buttons = TButtons::Ok;
     TIcon Icon = TIcon::None;
+    // What the question is about, such as an entry line: shown under the text on
+    // one line, shortened with "…" where it is long.
+    QString Detail{};
 };
 
 // Every message box of the program goes through here: the standard message box,
@@ -25,6 +28,8 @@ class TMessageBoxes final {
 
     static TAnswer Show(const QString& text, const QString& title, TButtons buttons = TButtons::Ok,
                         TIcon icon = TIcon::None);
+    // Texts are shown as they are, never read as markup.
+    static TAnswer Show(const TMessageBoxRequest& request);
 
     // The error box for an error that escaped a handler: stop icon, OK, the
     // message with "." added when its last character sorts after ".", titled

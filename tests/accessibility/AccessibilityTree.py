@@ -144,6 +144,11 @@ def keys(*names):
     time.sleep(0.5)
 
 
+def focus_main_window():
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quelvana", "windowfocus", "--sync"],
+                   check=True)
+
+
 def main():
     with open(sys.argv[1], "rb") as data:
         word_list = data.read().decode("cp1252").splitlines()
@@ -165,12 +170,25 @@ def main():
 
     # The dialog is modal: opened from the keyboard, as an action on the menu
     # item would not return until it closes.
-    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quelvana", "windowfocus", "--sync"],
-                   check=True)
+    focus_main_window()
     keys("alt+f")
     keys("a")
     dialog = until(lambda: window(application, "dialog", "Add a term"), "Add a term dialog")
     check_controls(dialog, ADD_DIALOG, "Add a term")
+    keys("Escape")
+
+    # Delete asks about the selected entry and names it, so that a learner who
+    # cannot see the list hears what would go. Escape answers Cancel. The
+    # search left the focus in the input, and Tab leads from there to the list.
+    focus_main_window()
+    keys("Tab")
+    keys("Home")
+    keys("alt+f")
+    keys("d")
+    question = until(lambda: window(application, "alert", "Delete definition?"), "Delete question")
+    said = "\n".join(node.name for node in descendants(question) if node.getRoleName() == "label")
+    check("Are you sure?" in said and word_list[0] in said,
+          f"the Delete question does not read as 'Are you sure?' and {word_list[0]!r}: {said}")
     keys("Escape")
 
     press(find(main_window, "menu item", "Quiz"))
@@ -190,4 +208,5 @@ for failure in failures:
     print(f"FAIL: {failure}", file=sys.stderr)
 if failures:
     sys.exit(1)
-print("accessibility: every control of the three windows reads with its name and role")
+print("accessibility: every control of the three windows reads with its name and role, "
+      "and the Delete question names its entry")

@@ -114,4 +114,24 @@ TEST_F(KeyboardTest, EnterInTheDialogsFieldsPressesNoButton) {
     EXPECT_EQ(Form1().WordList().Count(), 3u);
 }
 
+TEST_F(KeyboardTest, EnterInTheReferenceTextLeavesTheWindowOpenWhereTheLearnerReads) {
+    Tref& reference = *Windows().ref;
+    bool open = false;
+    int readingPlace = 0;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&reference));
+        QTest::mouseClick(reference.Memo1->viewport(), Qt::LeftButton, {}, {20, 20});
+        QTest::keyClick(reference.Memo1, Qt::Key_PageDown);
+        readingPlace = reference.Memo1->textCursor().position();
+        QTest::keyClick(reference.Memo1, Qt::Key_Return);
+        QTest::keyClick(reference.Memo1, Qt::Key_Enter, Qt::KeypadModifier);
+        open = reference.isVisible();
+        EXPECT_EQ(reference.Memo1->textCursor().position(), readingPlace);
+        reference.close();
+    });
+    Form1().Reference1->trigger();
+    EXPECT_TRUE(open);
+    EXPECT_GT(readingPlace, 0);
+}
+
 } // namespace

@@ -131,6 +131,48 @@ TEST_F(MainWindowTest, DeleteKeyRemovesOneByteAndALineBreakCountsAsTwo) {
     EXPECT_EQ(Form1().Memo1->textCursor().position(), 1);
 }
 
+// A no-break space (0xA0) is a character of its own in the query, as in the
+// word list: typed, pasted, or left over after the delete key.
+class NoBreakSpaceTest : public FormsTest {
+  protected:
+    void SetUp() override {
+        WriteFiles("ice cream = helado\r\nice\xA0"
+                   "cube = cubito\r\nno\xA0way = ni hablar\r\n");
+        Start();
+    }
+
+    std::vector<QString> Search(const QString& typed) const {
+        Type(*Form1().Memo1, typed);
+        QTest::mouseClick(Form1().search, Qt::LeftButton);
+        return ListBoxLines(*Form1().ListBox2);
+    }
+};
+
+const QString kIceCube = QString::fromUtf8("ice\u00A0cube = cubito");
+const QString kNoWay = QString::fromUtf8("no\u00A0way = ni hablar");
+
+TEST_F(NoBreakSpaceTest, IsSearchedAsTyped) {
+    EXPECT_EQ(Search(QString::fromUtf8("ice\u00A0c")), (std::vector<QString>{kIceCube}));
+    EXPECT_EQ(Search(QString::fromUtf8("\u00A0")), (std::vector<QString>{kIceCube, kNoWay}));
+    EXPECT_EQ(Search(QStringLiteral("ice c")), (std::vector<QString>{"ice cream = helado"}));
+}
+
+TEST_F(NoBreakSpaceTest, ALineCopiedFromTheStatusLineFindsItself) {
+    ClickRow(*Form1().ListBox1, 2);
+    ASSERT_EQ(Form1().Edit2->text(), kNoWay);
+    Form1().Edit2->selectAll();
+    Form1().Edit2->copy();
+    Form1().Memo1->paste();
+    QTest::mouseClick(Form1().search, Qt::LeftButton);
+    EXPECT_EQ(ListBoxLines(*Form1().ListBox2), (std::vector<QString>{kNoWay}));
+}
+
+TEST_F(NoBreakSpaceTest, TheDeleteKeyKeepsIt) {
+    Type(*Form1().Memo1, QString::fromUtf8("no\u00A0w"));
+    QTest::mouseClick(Form1().Button10, Qt::LeftButton);
+    EXPECT_EQ(MemoText(*Form1().Memo1), QString::fromUtf8("no\u00A0"));
+}
+
 struct TInputCase {
     const char* name;
     std::function<void(TForm1& form1)> reach;
@@ -256,6 +298,39 @@ TEST_F(MainWindowTest, DeleteAsksAndRewritesTheFile) {
     EXPECT_TRUE(Input().isEmpty());
 }
 
+// The learner scrolled the word list away from its selected entry and clicked
+// a result since: the question shows what will go, in the list and in the box.
+TEST_F(FormsTest, DeleteShowsTheEntryItIsAboutToRemove) {
+    std::string words = "ant = hormiga\r\nhouse = casa\r\n";
+    for (int i = 10; i < 90; ++i)
+        words += "word" + std::to_string(i) + " = palabra\r\n";
+    WriteFiles(words);
+    Start();
+    TListBox& wordList = *Form1().ListBox1;
+    ClickRow(wordList, 0);
+    wordList.scrollToBottom();
+    QTest::keyClicks(Form1().Memo1, "casa");
+    QTest::mouseClick(Form1().search, Qt::LeftButton);
+    ClickRow(*Form1().ListBox2, 0);
+    ASSERT_EQ(Form1().Edit2->text(), QStringLiteral("house = casa"));
+
+    std::vector<bool> entryInView;
+    TMessageBoxes::SetResponder([&](const TMessageBoxRequest& request) {
+        boxes.push_back(request);
+        const QRect entry = wordList.visualRect(wordList.model()->index(0, 0));
+        entryInView.push_back(wordList.viewport()->rect().contains(entry));
+        return TAnswer::Ok;
+    });
+    Form1().Delete2->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, QStringLiteral("Are you sure?"));
+    EXPECT_EQ(boxes[0].Title, QStringLiteral("Delete definition?"));
+    EXPECT_EQ(boxes[0].Buttons, TButtons::OkCancel);
+    EXPECT_EQ(boxes[0].Detail, QStringLiteral("ant = hormiga"));
+    EXPECT_EQ(entryInView, std::vector<bool>{true});
+    EXPECT_EQ(folder.Read("data.txt").find("ant = hormiga"), std::string::npos);
+}
+
 // Qt's view would select the next entry by itself, and a second Delete would
 // then remove an entry the user never chose.
 TEST_F(MainWindowTest, AfterADeleteNothingIsSelected) {
@@ -263,7 +338,8 @@ TEST_F(MainWindowTest, AfterADeleteNothingIsSelected) {
     Form1().Delete2->trigger();
     EXPECT_EQ(Form1().WordList().Count(), 5u);
     EXPECT_FALSE(Form1().SelectedEntry());
-    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("cat = gato")) << "the status line keeps its text";
+    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("cat = gato"))
+        << "the status line keeps its text";
     boxes.clear();
     Form1().Delete2->trigger();
     ASSERT_EQ(boxes.size(), 1u);
@@ -296,7 +372,8 @@ TEST_F(FormsTest, ADataFileCutShortByANulIsShownSoAndNeverWrittenOver) {
     WriteFiles(damaged);
     Start();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].Text.startsWith(QStringLiteral("The word list stops after line 6 of data.txt")))
+    EXPECT_TRUE(
+        boxes[0].Text.startsWith(QStringLiteral("The word list stops after line 6 of data.txt")))
         << boxes[0].Text.toStdString();
     EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 6);
     EXPECT_FALSE(Form1().findChild<QPushButton*>("Button1")->text().isEmpty())
