@@ -121,7 +121,10 @@ TEST_P(SearchTest, FindsTheLinesThatHoldTheQuery) {
     const TWordList list = FromText("house = casa\r\nbox = caja\r\nhouse(noun) = casa(f)\r\n"
                                     "doghouse = caseta\r\ncat = gato\r\ncat = gato\r\n"
                                     "no equals sign\r\nCoffee = caf\xE9(el)\r\n");
-    EXPECT_EQ(Lines(list.Search(GetParam().query)), GetParam().hits);
+    TLines hits;
+    for (const std::size_t row : list.Search(GetParam().query))
+        hits.emplace_back(list.Get(row));
+    EXPECT_EQ(hits, GetParam().hits);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,8 @@
 #include "ByteSearch.h"
 #include "Collation.h"
 #include "LineScanner.h"
+#include "Parallel.h"
+#include "SortedPrefix.h"
 #include "TextFile.h"
 #include "Trim.h"
 
@@ -187,44 +189,60 @@ std::string_view TWordList::Get(std::size_t index) const {
                                           starts_[index + 1] - starts_[index] - kLineBreak.size());
 }
 
-TWordList TWordList::Search(std::string_view query) const {
-    TWordList hits;
+std::vector<std::size_t> TWordList::Search(std::string_view query) const {
     const std::string_view needle = TrimControls(query);
     if (needle.empty() || needle.find_first_of(kLineEnders) != std::string_view::npos)
+        return {};
+    const std::size_t parts = PartsFor(text_.size());
+    if (parts == 1) {
+        std::vector<std::size_t> hits;
+        SearchLines(needle, 0, Count(), hits);
         return hits;
-    // One pass over the whole text: a needle without line breaks cannot run across
-    // the end of a line, so each find lies inside one line.
-    std::size_t from = 0;
-    auto line = starts_.cbegin();
-    for (;;) {
-        const std::size_t found = FindBytes(std::string_view(text_).substr(from), needle);
-        if (found == std::string_view::npos)
-            break;
-        line = LastStartAtOrBefore(line, starts_.end(), from + found);
-        const auto index = static_cast<std::size_t>(line - starts_.begin());
-        hits.AppendSorted(Get(index));
-        from = starts_[index + 1];
+    }
+    // Each part is a run of whole lines of about the same number of bytes.
+    std::vector<std::size_t> firstLines(parts + 1, Count());
+    for (std::size_t part = 0; part < parts; ++part)
+        firstLines[part] = static_cast<std::size_t>(
+            std::lower_bound(starts_.begin(), starts_.end() - 1, text_.size() / parts * part) -
+            starts_.begin());
+    std::vector<std::vector<std::size_t>> partHits(parts);
+    RunParts(parts, [&](std::size_t part) {
+        SearchLines(needle, firstLines[part], firstLines[part + 1], partHits[part]);
+    });
+    std::size_t total = 0;
+    for (const std::vector<std::size_t>& hits : partHits)
+        total += hits.size();
+    std::vector<std::size_t> hits;
+    hits.reserve(total);
+    for (std::vector<std::size_t>& found : partHits) {
+        hits.insert(hits.end(), found.begin(), found.end());
+        found = std::vector<std::size_t>();
     }
     return hits;
 }
 
-std::size_t TWordList::FindPrefix(std::string_view prefix, std::size_t start) const {
-    const auto beginsWith = [prefix](std::string_view line) {
-        if (line.size() < prefix.size())
-            return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i)
-            if (CollationWeight(static_cast<unsigned char>(line[i])) !=
-                CollationWeight(static_cast<unsigned char>(prefix[i])))
-                return false;
-        return true;
-    };
-    const std::size_t count = Count();
-    for (std::size_t step = 0; step < count; ++step) {
-        const std::size_t index = (start + step) % count;
-        if (beginsWith(Get(index)))
-            return index;
+void TWordList::SearchLines(std::string_view needle, std::size_t first, std::size_t end,
+                            std::vector<std::size_t>& hits) const {
+    // One pass over the lines' text: a needle without line breaks cannot run
+    // across the end of a line, so each find lies inside one line.
+    const std::string_view text = std::string_view(text_).substr(0, starts_[end]);
+    std::size_t from = starts_[first];
+    auto line = starts_.cbegin() + static_cast<std::ptrdiff_t>(first);
+    const auto lastStart = starts_.cbegin() + static_cast<std::ptrdiff_t>(end);
+    for (;;) {
+        const std::size_t found = FindBytes(text.substr(from), needle);
+        if (found == std::string_view::npos)
+            return;
+        line = LastStartAtOrBefore(line, lastStart, from + found);
+        const auto index = static_cast<std::size_t>(line - starts_.cbegin());
+        hits.push_back(index);
+        from = starts_[index + 1];
     }
-    return count;
+}
+
+std::size_t TWordList::FindPrefix(std::string_view prefix, std::size_t start) const {
+    return FindPrefixInOrder(
+        Count(), [this](std::size_t index) { return Get(index); }, prefix, start);
 }
 
 void TWordList::AppendSorted(std::string_view line) {
