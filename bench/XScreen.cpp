@@ -215,6 +215,11 @@ std::string TXScreen::Title(xcb_window_t window) {
     return title;
 }
 
+bool TXScreen::MadeAfter(xcb_window_t window, TClock::time_point moment) const {
+    const auto made = made_.find(window);
+    return made != made_.end() && made->second > moment;
+}
+
 void TXScreen::Handle(xcb_generic_event_t* event, const std::function<bool(const TPaint&)>* wanted,
                       std::optional<TPaint>& found) {
     const auto now = TClock::now();
@@ -223,6 +228,7 @@ void TXScreen::Handle(xcb_generic_event_t* event, const std::function<bool(const
         const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
         // The server gives the numbers of closed windows out again.
         titles_.erase(created->window);
+        made_[created->window] = now;
         xcb_damage_create(connection_, xcb_generate_id(connection_), created->window,
                           XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
         Flush();

@@ -84,6 +84,9 @@ class TXScreen final {
 
     // The title of a window; empty for one without.
     std::string Title(xcb_window_t window);
+    // Whether the window was made after the moment. Reports of windows already
+    // closed may still be waiting to be read.
+    bool MadeAfter(xcb_window_t window, TClock::time_point moment) const;
 
   private:
     void Handle(xcb_generic_event_t* event, const std::function<bool(const TPaint&)>* wanted,
@@ -100,6 +103,7 @@ class TXScreen final {
     std::uint8_t damageEvent_ = 0;
     std::map<std::uint32_t, xcb_keycode_t> keycodes_;
     std::map<xcb_window_t, std::string> titles_;
+    std::map<xcb_window_t, TClock::time_point> made_;
     xcb_atom_t protocolsAtom_;
     xcb_atom_t pingAtom_;
     xcb_atom_t nameAtom_;

@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,11 +85,9 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     ListBox1 =
         addListBox("ListBox1", wordListModel_, {272, 16, 250, 297}, QStringLiteral("Word list"));
     ListBox1->KeepPlaceAcrossReplacements();
-    // Painted at once, and the X server told, before the save keeps the program busy.
-    connect(&wordListModel_, &TWordListModel::ShowChangeNow, this, [this] {
-        ListBox1->viewport()->repaint();
-        QGuiApplication::sync();
-    });
+    // Painted at once, before the save keeps the program busy.
+    connect(&wordListModel_, &TWordListModel::ShowChangeNow, this,
+            [this] { ListBox1->viewport()->repaint(); });
 
     Edit2 = AddLineEdit(client, "Edit2", {8, 320, 521, 24}, bold);
     Edit2->setReadOnly(true);

@@ -84,30 +84,98 @@ template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text
         TOffset offset;
         TOffset length;
     };
-    std::vector<TRecord> records;
-    records.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
-                                             std::count(text.begin(), text.end(), '\r')) +
-                    1);
-    std::size_t bytes = 0;
-    TLineScanner scanner(text);
-    std::string_view line;
-    std::size_t breakLength = 0;
-    while (scanner.Next(line, breakLength)) {
-        records.push_back({CollationPrefix(line), static_cast<TOffset>(scanner.Offset(line)),
-                           static_cast<TOffset>(line.size())});
-        bytes += line.size() + kLineBreak.size();
-    }
     const auto lineOf = [&text](const TRecord& record) {
         return std::string_view(text).substr(record.offset, record.length);
     };
-    std::sort(records.begin(), records.end(), [&](const TRecord& a, const TRecord& b) {
+    const auto before = [&](const TRecord& a, const TRecord& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
         return EntryLess(lineOf(a), lineOf(b));
+    };
+
+    // The text is cut into parts of whole lines, each just after a LF, which
+    // always ends a line; each part's lines are sorted on a thread of their own.
+    const std::size_t parts = PartsFor(text.size());
+    std::vector<std::size_t> partStarts(parts + 1, text.size());
+    partStarts[0] = 0;
+    for (std::size_t part = 1; part < parts; ++part) {
+        const std::size_t lineFeed =
+            text.find('\n', std::max(partStarts[part - 1], text.size() / parts * part));
+        partStarts[part] = lineFeed == std::string::npos ? text.size() : lineFeed + 1;
+    }
+    std::vector<std::vector<TRecord>> runs(parts);
+    RunParts(parts, [&](std::size_t part) {
+        const std::string_view region = std::string_view(text).substr(
+            partStarts[part], partStarts[part + 1] - partStarts[part]);
+        std::vector<TRecord>& run = runs[part];
+        run.reserve(static_cast<std::size_t>(std::count(region.begin(), region.end(), '\n') +
+                                             std::count(region.begin(), region.end(), '\r')) +
+                    1);
+        TLineScanner scanner(region);
+        std::string_view line;
+        std::size_t breakLength = 0;
+        while (scanner.Next(line, breakLength))
+            run.push_back({CollationPrefix(line),
+                           static_cast<TOffset>(partStarts[part] + scanner.Offset(line)),
+                           static_cast<TOffset>(line.size())});
+        std::sort(run.begin(), run.end(), before);
     });
-    Reserve(bytes, records.size());
-    for (const TRecord& record : records)
-        AppendSorted(lineOf(record));
+
+    // The sorted runs are merged in slices, cut at lines of the longest run, so
+    // that each slice is merged on a thread of its own into its place in the text.
+    const std::vector<TRecord>& longest = *std::max_element(
+        runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    // cuts[slice][run]: where the slice begins in the run.
+    std::vector<std::vector<std::size_t>> cuts(parts + 1, std::vector<std::size_t>(parts, 0));
+    for (std::size_t run = 0; run < parts; ++run)
+        cuts[parts][run] = runs[run].size();
+    for (std::size_t slice = 1; slice < parts && !longest.empty(); ++slice) {
+        const TRecord& splitter = longest[longest.size() / parts * slice];
+        for (std::size_t run = 0; run < parts; ++run)
+            cuts[slice][run] = static_cast<std::size_t>(
+                std::lower_bound(runs[run].begin(), runs[run].end(), splitter, before) -
+                runs[run].begin());
+    }
+    std::vector<std::size_t> sliceLines(parts + 1, 0);
+    std::vector<std::size_t> sliceBytes(parts + 1, 0);
+    RunParts(parts, [&](std::size_t slice) {
+        for (std::size_t run = 0; run < parts; ++run)
+            for (std::size_t i = cuts[slice][run]; i < cuts[slice + 1][run]; ++i)
+                sliceBytes[slice + 1] += runs[run][i].length + kLineBreak.size();
+        for (std::size_t run = 0; run < parts; ++run)
+            sliceLines[slice + 1] += cuts[slice + 1][run] - cuts[slice][run];
+    });
+    for (std::size_t slice = 1; slice <= parts; ++slice) {
+        sliceLines[slice] += sliceLines[slice - 1];
+        sliceBytes[slice] += sliceBytes[slice - 1];
+    }
+
+    std::string sorted;
+    sorted.reserve(sliceBytes[parts] + sliceBytes[parts] / 8);
+    sorted.resize(sliceBytes[parts]);
+    std::vector<std::size_t> starts;
+    starts.reserve(sliceLines[parts] + sliceLines[parts] / 8 + 1);
+    starts.resize(sliceLines[parts] + 1);
+    starts[sliceLines[parts]] = sorted.size();
+    RunParts(parts, [&](std::size_t slice) {
+        std::vector<std::size_t> next = cuts[slice];
+        const std::vector<std::size_t>& end = cuts[slice + 1];
+        std::size_t at = sliceBytes[slice];
+        for (std::size_t index = sliceLines[slice]; index < sliceLines[slice + 1]; ++index) {
+            std::size_t pick = parts;
+            for (std::size_t run = 0; run < parts; ++run)
+                if (next[run] < end[run] &&
+                    (pick == parts || before(runs[run][next[run]], runs[pick][next[pick]])))
+                    pick = run;
+            const std::string_view line = lineOf(runs[pick][next[pick]++]);
+            starts[index] = at;
+            std::memcpy(sorted.data() + at, line.data(), line.size());
+            std::memcpy(sorted.data() + at + line.size(), kLineBreak.data(), kLineBreak.size());
+            at += line.size() + kLineBreak.size();
+        }
+    });
+    text_ = std::move(sorted);
+    starts_ = std::move(starts);
 }
 
 void TWordList::Save(const std::string& fileName) const {
@@ -243,11 +311,6 @@ void TWordList::SearchLines(std::string_view needle, std::size_t first, std::siz
 std::size_t TWordList::FindPrefix(std::string_view prefix, std::size_t start) const {
     return FindPrefixInOrder(
         Count(), [this](std::size_t index) { return Get(index); }, prefix, start);
-}
-
-void TWordList::AppendSorted(std::string_view line) {
-    text_.append(line).append(kLineBreak);
-    starts_.push_back(text_.size());
 }
 
 // Grows the storage to an eighth more than it needs, not by doubling: a large

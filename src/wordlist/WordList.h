@@ -66,7 +66,6 @@ class TWordList final {
     // Adds the indexes of the lines from first to before end that hold the needle.
     void SearchLines(std::string_view needle, std::size_t first, std::size_t end,
                      std::vector<std::size_t>& hits) const;
-    void AppendSorted(std::string_view line);
     void Reserve(std::size_t bytes, std::size_t lines);
     bool AdoptIfSorted(std::string& text);
     template <typename TOffset> void SortAndAdopt(const std::string& text);
