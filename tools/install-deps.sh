@@ -10,6 +10,8 @@ packages=(
     googletest libgtest-dev
     fonts-liberation fonts-symbola
     xvfb xauth xdotool
+    # The screen response benchmark: input through XTest, paints seen through DAMAGE
+    openbox libxcb-xtest0-dev libxcb-damage0-dev
     clang libclang-rt-14-dev
     # The package, the install and the desktop files, and their checks
     dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin
