@@ -157,8 +157,8 @@ void TForm1::FormCreate() {
 void TForm1::WatchDataFile() {
     const QFileInfo file(QString::fromStdString(store_.FileName()));
     QStringList paths = {file.absoluteFilePath(), file.absolutePath()};
-    const QString saveFolder =
-        QDir(QString::fromStdString(SaveFolderOf(store_.FileName()).string())).absolutePath();
+    const QString saveFolder = QDir(QString::fromStdString(SaveFolderOf(store_.FileName()).string()))
+                                   .absolutePath();
     if (!paths.contains(saveFolder))
         paths << saveFolder;
     for (const QString& path : paths)
