@@ -293,11 +293,16 @@ void TXScreen::Settle(xcb_window_t window) {
         message.data.data32[0] = pingAtom_;
         message.data.data32[1] = token;
         message.data.data32[2] = window;
-        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&message));
-        Flush();
-        Pump(
-            TClock::now() + 120s, [&] { return pingAnswered_ >= token; }, nullptr, none);
+        // A ping that comes while the window is still being made goes unanswered,
+        // so it is sent again now and then.
+        const auto giveUp = TClock::now() + 120s;
+        while (pingAnswered_ < token && TClock::now() < giveUp) {
+            xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&message));
+            Flush();
+            Pump(
+                TClock::now() + 2s, [&] { return pingAnswered_ >= token; }, nullptr, none);
+        }
         if (pingAnswered_ < token)
             throw std::runtime_error("the program does not answer");
     };
