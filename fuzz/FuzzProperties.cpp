@@ -104,9 +104,10 @@ std::string SearchFault(const TWordList& list, std::string_view query) {
     for (const std::string_view line : LinesOf(list))
         if (!needle.empty() && line.find(needle) != std::string_view::npos)
             holders.push_back(line);
-    return LinesOf(list.Search(query)) == holders
-               ? ""
-               : "the search does not find exactly the lines that hold the query";
+    std::vector<std::string_view> hits;
+    for (const std::size_t row : list.Search(query))
+        hits.push_back(list.Get(row));
+    return hits == holders ? "" : "the search does not find exactly the lines that hold the query";
 }
 
 std::string RefusedAddFault(TWordList& list, std::string_view line) {

@@ -1,6 +1,10 @@
 #include "wordlist/WordList.h"
+#include "wordlist/Collation.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include <stdexcept>
 #include <string>
@@ -121,7 +125,10 @@ TEST_P(SearchTest, FindsTheLinesThatHoldTheQuery) {
     const TWordList list = FromText("house = casa\r\nbox = caja\r\nhouse(noun) = casa(f)\r\n"
                                     "doghouse = caseta\r\ncat = gato\r\ncat = gato\r\n"
                                     "no equals sign\r\nCoffee = caf\xE9(el)\r\n");
-    EXPECT_EQ(Lines(list.Search(GetParam().query)), GetParam().hits);
+    TLines hits;
+    for (const std::size_t row : list.Search(GetParam().query))
+        hits.emplace_back(list.Get(row));
+    EXPECT_EQ(hits, GetParam().hits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,6 +153,31 @@ INSTANTIATE_TEST_SUITE_P(
         TSearchCase{"WholeLastLine", "Coffee = caf\xE9(el)", {"Coffee = caf\xE9(el)"}},
         TSearchCase{"AcrossTwoLines", "caja\r\nca", {}}),
     [](const testing::TestParamInfo<TSearchCase>& info) { return std::string(info.param.name); });
+
+// Enough lines that the load sorts them in parts where the machine has the
+// cores, with every kind of line break, blank lines and twins among them.
+TEST(WordListTest, ALargeUnsortedFileSortsAsOneSortWould) {
+    std::string text;
+    TLines expected;
+    std::uint32_t state = 12345;
+    const char* const breaks[] = {"\r\n", "\n", "\r", "\r\n"};
+    for (int i = 0; i < 300000; ++i) {
+        state = state * 1103515245u + 12345u;
+        std::string line = i % 1000 == 0 ? "" : std::to_string(state >> 8);
+        if (state % 3 == 0)
+            line = "Casa " + line;
+        else if (state % 3 == 1)
+            line = "c\xE1sa " + line;
+        text += line + breaks[(state >> 4) % 4];
+        expected.push_back(line);
+        if (i % 500 == 0) {
+            text += line + "\r\n";
+            expected.push_back(line);
+        }
+    }
+    std::sort(expected.begin(), expected.end(), EntryLess);
+    EXPECT_EQ(Lines(FromText(text)), expected);
+}
 
 TEST(WordListTest, FindPrefixIgnoresCaseAndWrapsRound) {
     const TWordList list = FromText("apple\r\nBanana\r\nbean\r\ncherry\r\n");

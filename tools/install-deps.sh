@@ -18,6 +18,8 @@ run_packages=(
 test_packages=(
     googletest libgtest-dev
     xvfb xauth xdotool
+    # The screen response benchmark: input through XTest, paints seen through DAMAGE
+    openbox pkg-config libxcb-xtest0-dev libxcb-damage0-dev
     clang libclang-rt-dev
     # The package, the install and the desktop files, and their checks
     dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin

@@ -38,9 +38,10 @@ constexpr int kClientHeight = 359;
 } // namespace
 
 TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
-    : windows_(windows), wordListSource_(std::move(wordListSource)), wordListModel_(store_.List()),
-      resultsModel_(results_), dataFileWatcher_(new QFileSystemWatcher(this)),
-      followDelay_(new QTimer(this)) {
+    : windows_(windows), wordListSource_(std::move(wordListSource)), results_(store_.List()),
+      wordListModel_(store_.List()),
+      resultsModel_(results_), listObservers_{&results_, &wordListModel_},
+      dataFileWatcher_(new QFileSystemWatcher(this)), followDelay_(new QTimer(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -83,6 +84,9 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     ListBox1 =
         addListBox("ListBox1", wordListModel_, {272, 16, 250, 297}, QStringLiteral("Word list"));
     ListBox1->KeepPlaceAcrossReplacements();
+    // Painted at once, before the save keeps the program busy.
+    connect(&wordListModel_, &TWordListModel::ShowChangeNow, this,
+            [this] { ListBox1->viewport()->repaint(); });
 
     Edit2 = AddLineEdit(client, "Edit2", {8, 320, 521, 24}, bold);
     Edit2->setReadOnly(true);
@@ -133,7 +137,7 @@ void TForm1::FormCreate() {
     wordListModel_.ListAboutToBeReplaced();
     store_ = std::move(read);
     wordListModel_.ListReplaced();
-    store_.SetObserver(&wordListModel_);
+    store_.SetObserver(&listObservers_);
     update();
     WatchDataFile();
     store_.ThrowIfNotRead();
@@ -201,7 +205,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::searchClick() {
     RunHandler([this] {
         const TEncoded query = EncodeWindows1252(MemoText(*Memo1));
-        ShowResults(query.Unstorable ? TWordList() : store_.List().Search(query.Bytes));
+        ShowResults(query.Unstorable ? std::nullopt : std::optional(query.Bytes));
         Memo1->clear();
         Memo1->setFocus();
         Memo1->update();
@@ -211,7 +215,7 @@ void TForm1::searchClick() {
 void TForm1::Button9Click() {
     RunHandler([this] {
         Memo1->clear();
-        ShowResults(TWordList());
+        ShowResults(std::nullopt);
         Memo1->setFocus();
     });
 }
@@ -227,25 +231,28 @@ void TForm1::Button10Click() {
     });
 }
 
-void TForm1::ShowResults(TWordList hits) {
+void TForm1::ShowResults(const std::optional<std::string>& query) {
     resultsModel_.ListAboutToBeReplaced();
-    results_ = std::move(hits);
+    if (query)
+        results_.Search(*query);
+    else
+        results_.Clear();
     resultsModel_.ListReplaced();
 }
 
 void TForm1::ListBox1Click() {
-    RunHandler([this] { ShowSelectedLine(*ListBox1, store_.List()); });
+    RunHandler([this] { ShowSelectedLine(*ListBox1, wordListModel_); });
 }
 
 void TForm1::ListBox2Click() {
-    RunHandler([this] { ShowSelectedLine(*ListBox2, results_); });
+    RunHandler([this] { ShowSelectedLine(*ListBox2, resultsModel_); });
 }
 
-void TForm1::ShowSelectedLine(const TListBox& listBox, const TWordList& lines) {
+void TForm1::ShowSelectedLine(const TListBox& listBox, const TWordListModel& lines) {
     const std::optional<std::size_t> row = listBox.SelectedRow();
     if (!row)
         return;
-    Edit2->setText(DecodeWindows1252(lines.Get(*row)));
+    Edit2->setText(DecodeWindows1252(lines.Line(*row)));
     Edit2->setCursorPosition(0);
 }
 

@@ -2,6 +2,8 @@
 
 #include "ui/AccentKeypad.h"
 #include "ui/WordListModel.h"
+#include "wordlist/ObserverGroup.h"
+#include "wordlist/SearchResults.h"
 #include "wordlist/WordList.h"
 #include "wordlist/WordListStore.h"
 
@@ -66,8 +68,9 @@ class TForm1 final : public QMainWindow {
     void Button10Click();
     void ListBox1Click();
     void ListBox2Click();
-    void ShowSelectedLine(const TListBox& listBox, const TWordList& lines);
-    void ShowResults(TWordList hits);
+    void ShowSelectedLine(const TListBox& listBox, const TWordListModel& lines);
+    // Replaces the results with the lines that hold the query; none for none.
+    void ShowResults(const std::optional<std::string>& query);
     void WatchDataFile();
     void FollowDataFile();
     // The selected entry; without one, a message box says the text.
@@ -83,9 +86,11 @@ class TForm1 final : public QMainWindow {
     TWindows& windows_;
     TWordListSource wordListSource_;
     TWordListStore store_;
-    TWordList results_;
+    TSearchResults results_;
     TWordListModel wordListModel_;
     TWordListModel resultsModel_;
+    // The results follow the word list's changes before its view does.
+    TObserverGroup listObservers_;
     std::optional<TAccentKeypad> keypad_;
     QFileSystemWatcher* dataFileWatcher_;
     // Gathers the several notices that one replacement of the file gives.

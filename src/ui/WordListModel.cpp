@@ -7,16 +7,24 @@
 TWordListModel::TWordListModel(const TWordList& list, QObject* parent)
     : QAbstractListModel(parent), list_(list) {}
 
+TWordListModel::TWordListModel(const TSearchResults& results, QObject* parent)
+    : QAbstractListModel(parent), list_(results.WordList()), results_(&results) {}
+
 int TWordListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
-    return static_cast<int>(std::min<std::size_t>(list_.Count(), INT_MAX));
+    const std::size_t count = results_ ? results_->Count() : list_.Count();
+    return static_cast<int>(std::min<std::size_t>(count, INT_MAX));
+}
+
+std::string_view TWordListModel::Line(std::size_t row) const {
+    return results_ ? results_->Get(row) : list_.Get(row);
 }
 
 QVariant TWordListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
         return {};
-    const std::string_view line = list_.Get(static_cast<std::size_t>(index.row()));
+    const std::string_view line = Line(static_cast<std::size_t>(index.row()));
     if (line.size() <= kShownCharacters)
         return DecodeWindows1252(line);
     return DecodeWindows1252(line.substr(0, kShownCharacters)) + QChar(0x2026);
@@ -32,8 +40,10 @@ QModelIndexList TWordListModel::match(const QModelIndex& start, int role, const 
     const TEncoded prefix = EncodeWindows1252(value.toString());
     if (prefix.Unstorable || !start.isValid())
         return {};
-    const std::size_t row = list_.FindPrefix(prefix.Bytes, static_cast<std::size_t>(start.row()));
-    if (row >= list_.Count())
+    const auto from = static_cast<std::size_t>(start.row());
+    const std::size_t row =
+        results_ ? results_->FindPrefix(prefix.Bytes, from) : list_.FindPrefix(prefix.Bytes, from);
+    if (row >= static_cast<std::size_t>(rowCount()))
         return {};
     return {index(static_cast<int>(row))};
 }
@@ -60,4 +70,8 @@ void TWordListModel::ListAboutToBeReplaced() {
 
 void TWordListModel::ListReplaced() {
     endResetModel();
+}
+
+void TWordListModel::AboutToSave() {
+    emit ShowChangeNow();
 }

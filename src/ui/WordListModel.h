@@ -1,19 +1,21 @@
 #pragma once
 
+#include "wordlist/SearchResults.h"
 #include "wordlist/WordList.h"
 #include "wordlist/WordListObserver.h"
 
 #include <QAbstractListModel>
 
-// Shows a word list in a list view, one line a row, converting only the rows
-// that are drawn, so that a list of a million lines opens as fast as it loads.
-// Whoever changes the list tells the model, before and after, so that the views
-// follow it.
+// Shows a word list, or the results of a search in it, in a list view, one line
+// a row, converting only the rows that are drawn, so that a list of a million
+// lines opens as fast as it loads. Whoever changes the list tells the model,
+// before and after, so that the views follow it.
 class TWordListModel final : public QAbstractListModel, public TWordListObserver {
     Q_OBJECT
 
   public:
     explicit TWordListModel(const TWordList& list, QObject* parent = nullptr);
+    explicit TWordListModel(const TSearchResults& results, QObject* parent = nullptr);
 
     // A row shows at most this many characters of its line, and "…" when the
     // line is longer: more never fits the list's width, and the view measures
@@ -28,7 +30,10 @@ class TWordListModel final : public QAbstractListModel, public TWordListObserver
     QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
                           Qt::MatchFlags flags) const override;
 
+    // The word list that the rows come from.
     const TWordList& List() const { return list_; }
+    // The line of a row, whole. Valid until the list or the results change.
+    std::string_view Line(std::size_t row) const;
 
     void LineAboutToBeInserted(std::size_t index) override;
     void LineInserted() override;
@@ -36,7 +41,15 @@ class TWordListModel final : public QAbstractListModel, public TWordListObserver
     void LineRemoved() override;
     void ListAboutToBeReplaced() override;
     void ListReplaced() override;
+    void AboutToSave() override;
+
+  signals:
+    // A change to the list is to be shown now: its save, which follows, keeps
+    // the program from painting for a while.
+    void ShowChangeNow();
 
   private:
     const TWordList& list_;
+    // The results shown instead of the whole list; null for the whole list.
+    const TSearchResults* results_ = nullptr;
 };

@@ -80,3 +80,14 @@ std::uint64_t CollationPrefix(std::string_view line) {
         prefix = (prefix << 8) | (i < n ? kWeights[At(line, i)] : 0u);
     return prefix;
 }
+
+int ComparePrefix(std::string_view line, std::string_view prefix) {
+    const std::size_t common = std::min(line.size(), prefix.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char wl = kWeights[At(line, i)];
+        const unsigned char wp = kWeights[At(prefix, i)];
+        if (wl != wp)
+            return wl < wp ? -1 : 1;
+    }
+    return line.size() < prefix.size() ? -1 : 0;
+}

@@ -23,6 +23,13 @@ inline bool EntryLess(std::string_view a, std::string_view b) {
 // line bytes only on a tie.
 std::uint64_t CollationPrefix(std::string_view line);
 
+// How the line's beginning stands to the prefix under the order, case and
+// accents aside: negative or positive as the line sorts before or after every
+// line that begins with the prefix, zero when it begins with it. Over a sorted
+// list this grows from negative to positive, so the lines that begin with a
+// prefix lie together.
+int ComparePrefix(std::string_view line, std::string_view prefix);
+
 // The weight of one byte: the small base letter for a letter, the byte itself
 // for anything else. Never 0 for a byte other than NUL.
 unsigned char CollationWeight(unsigned char byte);

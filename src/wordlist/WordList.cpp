@@ -3,6 +3,8 @@
 #include "ByteSearch.h"
 #include "Collation.h"
 #include "LineScanner.h"
+#include "Parallel.h"
+#include "SortedPrefix.h"
 #include "TextFile.h"
 #include "Trim.h"
 
@@ -82,30 +84,98 @@ template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text
         TOffset offset;
         TOffset length;
     };
-    std::vector<TRecord> records;
-    records.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
-                                             std::count(text.begin(), text.end(), '\r')) +
-                    1);
-    std::size_t bytes = 0;
-    TLineScanner scanner(text);
-    std::string_view line;
-    std::size_t breakLength = 0;
-    while (scanner.Next(line, breakLength)) {
-        records.push_back({CollationPrefix(line), static_cast<TOffset>(scanner.Offset(line)),
-                           static_cast<TOffset>(line.size())});
-        bytes += line.size() + kLineBreak.size();
-    }
     const auto lineOf = [&text](const TRecord& record) {
         return std::string_view(text).substr(record.offset, record.length);
     };
-    std::sort(records.begin(), records.end(), [&](const TRecord& a, const TRecord& b) {
+    const auto before = [&](const TRecord& a, const TRecord& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
         return EntryLess(lineOf(a), lineOf(b));
+    };
+
+    // The text is cut into parts of whole lines, each just after a LF, which
+    // always ends a line; each part's lines are sorted on a thread of their own.
+    const std::size_t parts = PartsFor(text.size());
+    std::vector<std::size_t> partStarts(parts + 1, text.size());
+    partStarts[0] = 0;
+    for (std::size_t part = 1; part < parts; ++part) {
+        const std::size_t lineFeed =
+            text.find('\n', std::max(partStarts[part - 1], text.size() / parts * part));
+        partStarts[part] = lineFeed == std::string::npos ? text.size() : lineFeed + 1;
+    }
+    std::vector<std::vector<TRecord>> runs(parts);
+    RunParts(parts, [&](std::size_t part) {
+        const std::string_view region = std::string_view(text).substr(
+            partStarts[part], partStarts[part + 1] - partStarts[part]);
+        std::vector<TRecord>& run = runs[part];
+        run.reserve(static_cast<std::size_t>(std::count(region.begin(), region.end(), '\n') +
+                                             std::count(region.begin(), region.end(), '\r')) +
+                    1);
+        TLineScanner scanner(region);
+        std::string_view line;
+        std::size_t breakLength = 0;
+        while (scanner.Next(line, breakLength))
+            run.push_back({CollationPrefix(line),
+                           static_cast<TOffset>(partStarts[part] + scanner.Offset(line)),
+                           static_cast<TOffset>(line.size())});
+        std::sort(run.begin(), run.end(), before);
     });
-    Reserve(bytes, records.size());
-    for (const TRecord& record : records)
-        AppendSorted(lineOf(record));
+
+    // The sorted runs are merged in slices, cut at lines of the longest run, so
+    // that each slice is merged on a thread of its own into its place in the text.
+    const std::vector<TRecord>& longest = *std::max_element(
+        runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    // cuts[slice][run]: where the slice begins in the run.
+    std::vector<std::vector<std::size_t>> cuts(parts + 1, std::vector<std::size_t>(parts, 0));
+    for (std::size_t run = 0; run < parts; ++run)
+        cuts[parts][run] = runs[run].size();
+    for (std::size_t slice = 1; slice < parts && !longest.empty(); ++slice) {
+        const TRecord& splitter = longest[longest.size() / parts * slice];
+        for (std::size_t run = 0; run < parts; ++run)
+            cuts[slice][run] = static_cast<std::size_t>(
+                std::lower_bound(runs[run].begin(), runs[run].end(), splitter, before) -
+                runs[run].begin());
+    }
+    std::vector<std::size_t> sliceLines(parts + 1, 0);
+    std::vector<std::size_t> sliceBytes(parts + 1, 0);
+    RunParts(parts, [&](std::size_t slice) {
+        for (std::size_t run = 0; run < parts; ++run)
+            for (std::size_t i = cuts[slice][run]; i < cuts[slice + 1][run]; ++i)
+                sliceBytes[slice + 1] += runs[run][i].length + kLineBreak.size();
+        for (std::size_t run = 0; run < parts; ++run)
+            sliceLines[slice + 1] += cuts[slice + 1][run] - cuts[slice][run];
+    });
+    for (std::size_t slice = 1; slice <= parts; ++slice) {
+        sliceLines[slice] += sliceLines[slice - 1];
+        sliceBytes[slice] += sliceBytes[slice - 1];
+    }
+
+    std::string sorted;
+    sorted.reserve(sliceBytes[parts] + sliceBytes[parts] / 8);
+    sorted.resize(sliceBytes[parts]);
+    std::vector<std::size_t> starts;
+    starts.reserve(sliceLines[parts] + sliceLines[parts] / 8 + 1);
+    starts.resize(sliceLines[parts] + 1);
+    starts[sliceLines[parts]] = sorted.size();
+    RunParts(parts, [&](std::size_t slice) {
+        std::vector<std::size_t> next = cuts[slice];
+        const std::vector<std::size_t>& end = cuts[slice + 1];
+        std::size_t at = sliceBytes[slice];
+        for (std::size_t index = sliceLines[slice]; index < sliceLines[slice + 1]; ++index) {
+            std::size_t pick = parts;
+            for (std::size_t run = 0; run < parts; ++run)
+                if (next[run] < end[run] &&
+                    (pick == parts || before(runs[run][next[run]], runs[pick][next[pick]])))
+                    pick = run;
+            const std::string_view line = lineOf(runs[pick][next[pick]++]);
+            starts[index] = at;
+            std::memcpy(sorted.data() + at, line.data(), line.size());
+            std::memcpy(sorted.data() + at + line.size(), kLineBreak.data(), kLineBreak.size());
+            at += line.size() + kLineBreak.size();
+        }
+    });
+    text_ = std::move(sorted);
+    starts_ = std::move(starts);
 }
 
 void TWordList::Save(const std::string& fileName) const {
@@ -187,49 +257,60 @@ std::string_view TWordList::Get(std::size_t index) const {
                                           starts_[index + 1] - starts_[index] - kLineBreak.size());
 }
 
-TWordList TWordList::Search(std::string_view query) const {
-    TWordList hits;
+std::vector<std::size_t> TWordList::Search(std::string_view query) const {
     const std::string_view needle = TrimControls(query);
     if (needle.empty() || needle.find_first_of(kLineEnders) != std::string_view::npos)
+        return {};
+    const std::size_t parts = PartsFor(text_.size());
+    if (parts == 1) {
+        std::vector<std::size_t> hits;
+        SearchLines(needle, 0, Count(), hits);
         return hits;
-    // One pass over the whole text: a needle without line breaks cannot run across
-    // the end of a line, so each find lies inside one line.
-    std::size_t from = 0;
-    auto line = starts_.cbegin();
-    for (;;) {
-        const std::size_t found = FindBytes(std::string_view(text_).substr(from), needle);
-        if (found == std::string_view::npos)
-            break;
-        line = LastStartAtOrBefore(line, starts_.end(), from + found);
-        const auto index = static_cast<std::size_t>(line - starts_.begin());
-        hits.AppendSorted(Get(index));
-        from = starts_[index + 1];
+    }
+    // Each part is a run of whole lines of about the same number of bytes.
+    std::vector<std::size_t> firstLines(parts + 1, Count());
+    for (std::size_t part = 0; part < parts; ++part)
+        firstLines[part] = static_cast<std::size_t>(
+            std::lower_bound(starts_.begin(), starts_.end() - 1, text_.size() / parts * part) -
+            starts_.begin());
+    std::vector<std::vector<std::size_t>> partHits(parts);
+    RunParts(parts, [&](std::size_t part) {
+        SearchLines(needle, firstLines[part], firstLines[part + 1], partHits[part]);
+    });
+    std::size_t total = 0;
+    for (const std::vector<std::size_t>& hits : partHits)
+        total += hits.size();
+    std::vector<std::size_t> hits;
+    hits.reserve(total);
+    for (std::vector<std::size_t>& found : partHits) {
+        hits.insert(hits.end(), found.begin(), found.end());
+        found = std::vector<std::size_t>();
     }
     return hits;
 }
 
-std::size_t TWordList::FindPrefix(std::string_view prefix, std::size_t start) const {
-    const auto beginsWith = [prefix](std::string_view line) {
-        if (line.size() < prefix.size())
-            return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i)
-            if (CollationWeight(static_cast<unsigned char>(line[i])) !=
-                CollationWeight(static_cast<unsigned char>(prefix[i])))
-                return false;
-        return true;
-    };
-    const std::size_t count = Count();
-    for (std::size_t step = 0; step < count; ++step) {
-        const std::size_t index = (start + step) % count;
-        if (beginsWith(Get(index)))
-            return index;
+void TWordList::SearchLines(std::string_view needle, std::size_t first, std::size_t end,
+                            std::vector<std::size_t>& hits) const {
+    // One pass over the lines' text: a needle without line breaks cannot run
+    // across the end of a line, so each find lies inside one line.
+    const std::string_view text = std::string_view(text_).substr(0, starts_[end]);
+    std::size_t from = starts_[first];
+    auto line = starts_.cbegin() + static_cast<std::ptrdiff_t>(first);
+    const auto lastStart = starts_.cbegin() + static_cast<std::ptrdiff_t>(end);
+    for (;;) {
+        const std::size_t found = FindBytes(text.substr(from), needle);
+        if (found == std::string_view::npos)
+            return;
+        line = LastStartAtOrBefore(line, lastStart, from + found);
+        const auto index = static_cast<std::size_t>(line - starts_.cbegin());
+        hits.push_back(index);
+        from = starts_[index + 1];
     }
-    return count;
 }
 
-void TWordList::AppendSorted(std::string_view line) {
-    text_.append(line).append(kLineBreak);
-    starts_.push_back(text_.size());
+std::size_t TWordList::FindPrefix(std::string_view prefix, std::size_t start) const {
+    return FindPrefixInOrder(
+        Count(), [this](std::size_t index) { return Get(index); }, prefix, start);
 }
 
 // Grows the storage to an eighth more than it needs, not by doubling: a large

@@ -108,6 +108,8 @@ std::size_t TWordListStore::Save(TChange change) {
             "file, and the list now shows it as it is");
     const std::size_t index = Apply(change, observer_);
     unsaved_.push_back(std::move(change));
+    if (observer_)
+        observer_->AboutToSave();
 
     ReplaceFileAtomically(fileName_, list_.Text());
     unsaved_.clear();

@@ -1,0 +1,521 @@
+// Prints how long the real program takes to answer the learner, measured from
+// outside it as the learner sees it: under Xvfb with openbox, each input is
+// injected through XTest, and the answer is the moment the X server reports,
+// through DAMAGE, that the pixels where the answer shows were drawn. Each figure
+// is the median and the worst of repeated runs, at 1,000,000 and 10,000,000
+// terms, beside its goal; a trivial Qt program answering a key is the floor.
+//
+//   screen_response_bench [--lines N]... [--runs N]
+
+#include "GeneratedWordList.h"
+#include "XScreen.h"
+#include "wordlist/WordList.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1000;
+// The main window's client area is this high; the menu bar lies above it.
+constexpr int kClientHeight = 359;
+constexpr int kRowHeight = 16;
+// A list box's rows start inside its frame.
+constexpr int kListFrame = 1;
+// Type-ahead forgets the letters typed after this long (Qt's default is 400 ms).
+constexpr auto kTypeAheadPause = 500ms;
+const std::string kRareQuery = "qzxj";
+const std::string kCommonQuery = "a";
+constexpr std::size_t kLongLineBytes = 10 * 1024 * 1024;
+
+// What the benchmark is doing, on the error stream, as a long run goes on.
+void Progress(const std::string& what) {
+    std::fprintf(stderr, "... %s\n", what.c_str());
+}
+
+double Milliseconds(TClock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+struct TSample {
+    std::vector<double> values;
+
+    double Median() const {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+    double Worst() const { return *std::max_element(values.begin(), values.end()); }
+};
+
+// The program under test, started in a folder of its own.
+class TProgram final {
+  public:
+    TProgram(const std::string& path, const fs::path& folder) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            fs::current_path(folder);
+            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl(path.c_str(), path.c_str(), nullptr);
+            std::_Exit(127);
+        }
+    }
+    ~TProgram() {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+
+    // A figure of the process's memory from /proc, in MiB: "VmHWM" is its peak.
+    double MemoryMiB(const std::string& field) const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind(field + ":", 0) == 0)
+                return std::stod(line.substr(field.size() + 1)) / 1024.0;
+        throw std::runtime_error("no " + field + " for the program");
+    }
+
+  private:
+    pid_t pid_ = 0;
+};
+
+// Where the main window's controls are, from its layout: positions within the
+// client area, below the menu bar.
+struct TMainWindow {
+    xcb_window_t window = 0;
+    int menuHeight = 0;
+
+    TArea Client(int x, int y, int width, int height) const {
+        return {x, y + menuHeight, width, height};
+    }
+    TArea WordList() const { return Client(272, 16, 250, 297); }
+    TArea Results() const { return Client(8, 120, 250, 193); }
+    TArea StatusLine() const { return Client(8, 320, 521, 24); }
+    TArea ClearButton() const { return Client(136, 72, 110, 25); }
+    // The middle of a row of the word list, as the view starts at the top.
+    std::pair<int, int> WordListRow(int row) const {
+        const TArea list = WordList();
+        return {list.x + list.width / 2, list.y + kListFrame + row * kRowHeight + kRowHeight / 2};
+    }
+};
+
+bool TitleBegins(TXScreen& screen, xcb_window_t window, const std::string& start) {
+    return screen.Title(window).rfind(start, 0) == 0;
+}
+
+std::function<bool(const TPaint&)> PaintIn(xcb_window_t window, const TArea& area) {
+    return [window, area](const TPaint& paint) {
+        return paint.window == window && area.Meets(paint.area);
+    };
+}
+
+TPaint Expect(std::optional<TPaint> paint, const std::string& what) {
+    if (!paint)
+        throw std::runtime_error("no paint came for: " + what);
+    return *paint;
+}
+
+// Starts the program and waits for its word list's first paint; returns the
+// main window and the milliseconds since the start.
+std::pair<TMainWindow, double> StartAndWait(TXScreen& screen, const std::string& program,
+                                            const fs::path& folder,
+                                            std::unique_ptr<TProgram>& running) {
+    const auto start = TClock::now();
+    running = std::make_unique<TProgram>(program, folder);
+    TMainWindow main;
+    const TPaint paint = Expect(screen.WaitForPaint(
+                                    [&](const TPaint& paint) {
+                                        if (!TitleBegins(screen, paint.window, "Quelvana"))
+                                            return false;
+                                        main.window = paint.window;
+                                        main.menuHeight = paint.geometry.height - kClientHeight;
+                                        return main.WordList().Meets(paint.area);
+                                    },
+                                    300s),
+                                "the word list at start-up");
+    return {main, Milliseconds(paint.at - start)};
+}
+
+// The milliseconds from the input to the first paint the test accepts, with the
+// program settled before.
+double Measure(TXScreen& screen, xcb_window_t settle, const std::function<void()>& input,
+               const std::function<bool(const TPaint&)>& answer, const std::string& what) {
+    Progress(what);
+    screen.Settle(settle);
+    const auto start = TClock::now();
+    input();
+    return Milliseconds(Expect(screen.WaitForPaint(answer, 120s), what).at - start);
+}
+
+void WaitForWindow(TXScreen& screen, const std::string& title, xcb_window_t settle) {
+    Expect(screen.WaitForPaint(
+               [&](const TPaint& paint) { return TitleBegins(screen, paint.window, title); }, 120s),
+           "the window " + title);
+    screen.Settle(settle);
+}
+
+// Opens the File menu from the keyboard and picks the item by its letter.
+void FileMenu(TXScreen& screen, const TMainWindow& main, char item) {
+    screen.Chord(keysym::kAlt, 'f');
+    screen.Settle(main.window);
+    screen.Key(static_cast<unsigned char>(item));
+}
+
+void ClickRow(TXScreen& screen, const TMainWindow& main, int row) {
+    const auto [x, y] = main.WordListRow(row);
+    screen.Click(main.window, x, y);
+    screen.Settle(main.window);
+}
+
+struct TRow {
+    std::string what;
+    TSample sample;
+    std::string goal;
+    double limit = 0;
+};
+
+void PrintRows(const std::vector<TRow>& rows) {
+    std::printf("%-50s %10s %10s   %s\n", "", "median", "worst", "goal");
+    for (const TRow& row : rows) {
+        const double median = row.sample.Median();
+        std::printf("%-50s %7.1f ms %7.1f ms   %-36s %s\n", row.what.c_str(), median,
+                    row.sample.Worst(), row.goal.c_str(),
+                    row.limit <= 0 ? "" : (median <= row.limit ? "met" : "NOT MET"));
+    }
+}
+
+fs::path FolderWith(const fs::path& folder, const std::string& dataText) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "data.txt", std::ios::binary | std::ios::trunc) << dataText;
+    for (const char* name : {"help.txt", "reference.txt"})
+        fs::copy_file(fs::path(QUELVANA_DATA_DIR) / name, folder / name,
+                      fs::copy_options::overwrite_existing);
+    return folder;
+}
+
+// The core's load of the file, in a process as fresh as the program's own.
+double FreshLoadMilliseconds(const std::string& self, const fs::path& file) {
+    const std::string command = "'" + self + "' --load '" + file.string() + "'";
+    FILE* child = popen(command.c_str(), "r");
+    double milliseconds = 0;
+    if (!child || std::fscanf(child, "%lf", &milliseconds) != 1 || pclose(child) != 0)
+        throw std::runtime_error("the core's load failed");
+    return milliseconds;
+}
+
+int LoadOnly(const char* fileName) {
+    TWordList list;
+    const auto start = TClock::now();
+    list.Load(fileName);
+    std::printf("%.3f\n", Milliseconds(TClock::now() - start));
+    return 0;
+}
+
+struct TSettings {
+    std::vector<std::size_t> sizes;
+    int runs = 20;
+    int startUps = 5;
+    int longLineRuns = 5;
+};
+
+double FloorMilliseconds(TXScreen& screen, const TSettings& settings, TSample& sample) {
+    std::unique_ptr<TProgram> floor = std::make_unique<TProgram>(QUELVANA_FLOOR_PROGRAM, ".");
+    xcb_window_t window = 0;
+    Expect(screen.WaitForPaint(
+               [&](const TPaint& paint) {
+                   window = paint.window;
+                   return TitleBegins(screen, paint.window, "Floor");
+               },
+               60s),
+           "the floor program");
+    for (int run = 0; run < settings.runs; ++run)
+        sample.values.push_back(Measure(
+            screen, window, [&] { screen.Key('a'); },
+            [&](const TPaint& paint) { return paint.window == window; }, "the floor's key"));
+    return sample.Median();
+}
+
+// The program's peak memory with an empty word list, in MiB.
+double EmptyProgramMiB(TXScreen& screen, const fs::path& root) {
+    const fs::path folder = FolderWith(root / "empty", "");
+    std::unique_ptr<TProgram> program;
+    const TMainWindow main = StartAndWait(screen, QUELVANA_PROGRAM, folder, program).first;
+    screen.Settle(main.window);
+    return program->MemoryMiB("VmHWM");
+}
+
+void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
+                 const fs::path& root, double emptyMiB) {
+    const fs::path sizeRoot = root / std::to_string(lines);
+    std::string savedText;
+    std::size_t commonHits = 0;
+    std::size_t rareHits = 0;
+    {
+        std::string generated = GenerateWordList(lines);
+        FolderWith(sizeRoot / "unsorted", generated);
+        TWordList list;
+        list.LoadText(std::move(generated));
+        savedText = std::string(list.Text());
+        commonHits = list.Search(kCommonQuery).size();
+        rareHits = list.Search(kRareQuery).size();
+    }
+    FolderWith(sizeRoot / "saved", savedText);
+    FolderWith(sizeRoot / "session", savedText);
+    const bool longLine = lines <= 1000000;
+    if (longLine)
+        FolderWith(sizeRoot / "long-line",
+                   "0long = " + std::string(kLongLineBytes, 'x') + "\r\n" + savedText);
+    const double fileMiB = static_cast<double>(savedText.size()) / (1024.0 * 1024.0);
+    savedText = std::string();
+
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    TSample coreLoad;
+    for (int run = 0; run < settings.startUps; ++run)
+        coreLoad.values.push_back(FreshLoadMilliseconds(self, sizeRoot / "saved" / "data.txt"));
+
+    std::unique_ptr<TProgram> program;
+    TSample startSaved;
+    TSample startUnsorted;
+    for (int run = 0; run < settings.startUps; ++run) {
+        startSaved.values.push_back(
+            StartAndWait(screen, QUELVANA_PROGRAM, sizeRoot / "saved", program).second);
+        program.reset();
+        startUnsorted.values.push_back(
+            StartAndWait(screen, QUELVANA_PROGRAM, sizeRoot / "unsorted", program).second);
+        program.reset();
+    }
+
+    TMainWindow main = StartAndWait(screen, QUELVANA_PROGRAM, sizeRoot / "session", program).first;
+    // The dialogs open in the middle of the screen; the word list is to stay in view.
+    screen.Move(main.window, 0, 0);
+    screen.Settle(main.window);
+    const double beforeSearchMiB = program->MemoryMiB("VmRSS");
+
+    TSample commonSearch;
+    TSample rareSearch;
+    const auto search = [&](const std::string& query, TSample& sample) {
+        for (int run = 0; run < settings.runs; ++run) {
+            screen.Type(query);
+            sample.values.push_back(Measure(
+                screen, main.window, [&] { screen.Key(keysym::kReturn); },
+                PaintIn(main.window, main.Results()), "the results of a search"));
+        }
+    };
+    search(kCommonQuery, commonSearch);
+    screen.Settle(main.window);
+    const double peakMiB = program->MemoryMiB("VmHWM");
+    const TArea clear = main.ClearButton();
+    screen.Click(main.window, clear.x + clear.width / 2, clear.y + clear.height / 2);
+    screen.Settle(main.window);
+    screen.Drain(300ms);
+    const double afterClearMiB = program->MemoryMiB("VmRSS");
+    search(kRareQuery, rareSearch);
+
+    // From the first "b" row, an "a" is found only by going round past the end.
+    TSample typeAhead;
+    ClickRow(screen, main, 0);
+    for (int run = 0; run < settings.runs; ++run) {
+        screen.Key('b');
+        screen.Drain(kTypeAheadPause);
+        typeAhead.values.push_back(Measure(
+            screen, main.window, [&] { screen.Key('a'); }, PaintIn(main.window, main.WordList()),
+            "type-ahead"));
+        screen.Drain(kTypeAheadPause);
+    }
+
+    // The Spanish word of the row in view gets one more letter.
+    TSample edit;
+    for (int run = 0; run < settings.runs; ++run) {
+        ClickRow(screen, main, 2);
+        FileMenu(screen, main, 'e');
+        WaitForWindow(screen, "Add a term", main.window);
+        screen.Key(keysym::kTab);
+        screen.Key(keysym::kTab);
+        screen.Key(keysym::kEnd);
+        screen.Type("x");
+        screen.Key(keysym::kTab);
+        screen.Key(keysym::kTab);
+        edit.values.push_back(Measure(
+            screen, main.window, [&] { screen.Key(keysym::kSpace); },
+            PaintIn(main.window, main.WordList()), "the edited row"));
+        screen.Key(keysym::kEscape);
+        screen.Settle(main.window);
+    }
+
+    TSample remove;
+    for (int run = 0; run < settings.runs; ++run) {
+        ClickRow(screen, main, 2);
+        FileMenu(screen, main, 'd');
+        WaitForWindow(screen, "Delete definition?", main.window);
+        remove.values.push_back(Measure(
+            screen, main.window, [&] { screen.Key(keysym::kReturn); },
+            PaintIn(main.window, main.WordList()), "the row gone"));
+    }
+    // A term that sorts before every generated one shows in the first row.
+    TSample add;
+    FileMenu(screen, main, 'a');
+    WaitForWindow(screen, "Add a term", main.window);
+    for (int run = 0; run < settings.runs; ++run) {
+        screen.Type("00");
+        screen.Key(keysym::kTab);
+        screen.Key(keysym::kTab);
+        screen.Type("b");
+        screen.Key(keysym::kTab);
+        screen.Key(keysym::kTab);
+        add.values.push_back(Measure(
+            screen, main.window, [&] { screen.Key(keysym::kSpace); },
+            PaintIn(main.window, main.WordList()), "the added row"));
+    }
+    screen.Key(keysym::kEscape);
+    screen.Settle(main.window);
+
+    screen.Settle(main.window);
+    program.reset();
+
+    std::vector<TRow> rows;
+    const auto ratioGoal = [](double factor, const char* of, double reference) {
+        char text[80];
+        std::snprintf(text, sizeof text, "<= %.1f x %s (%.0f ms)", factor, of, reference);
+        return std::string(text);
+    };
+    rows.push_back(
+        {"Search \"" + kCommonQuery + "\" (" + std::to_string(commonHits) + " hit lines)",
+         commonSearch, "<= 16 ms", 16});
+    rows.push_back({"Search for a rare word (\"" + kRareQuery + "\", " + std::to_string(rareHits) +
+                        " hit lines)",
+                    rareSearch, "<= 16 ms", 16});
+    rows.push_back({"Add definition: the new row shown", add, "<= 16 ms", 16});
+    rows.push_back({"Edit's save: the changed row shown", edit, "<= 16 ms", 16});
+    rows.push_back({"Delete after OK: the row gone", remove, "<= 16 ms", 16});
+    rows.push_back({"type-ahead letter that wraps round", typeAhead, "<= 16 ms", 16});
+    rows.push_back({"core's load of the saved file (fresh process)", coreLoad, "", 0});
+    rows.push_back({"start-up to the painted list, saved file", startSaved,
+                    ratioGoal(1.5, "core load", coreLoad.Median()), 1.5 * coreLoad.Median()});
+    rows.push_back({"start-up, unsorted file", startUnsorted,
+                    ratioGoal(1.5, "saved start", startSaved.Median()), 1.5 * startSaved.Median()});
+
+    TSample moveOnto;
+    TSample openForEdit;
+    double longLinePeakMiB = 0;
+    if (longLine) {
+        main = StartAndWait(screen, QUELVANA_PROGRAM, sizeRoot / "long-line", program).first;
+        screen.Move(main.window, 0, 0);
+        screen.Settle(main.window);
+        // The dialog is opened once with a short line, so that its first showing
+        // is not counted.
+        ClickRow(screen, main, 1);
+        FileMenu(screen, main, 'e');
+        WaitForWindow(screen, "Add a term", main.window);
+        screen.Key(keysym::kEscape);
+        screen.Settle(main.window);
+        for (int run = 0; run < settings.longLineRuns; ++run) {
+            ClickRow(screen, main, 1);
+            moveOnto.values.push_back(Measure(
+                screen, main.window, [&] { screen.Key(keysym::kUp); },
+                PaintIn(main.window, main.StatusLine()), "the long line in the status line"));
+            screen.Settle(main.window);
+            screen.Chord(keysym::kAlt, 'f');
+            openForEdit.values.push_back(Measure(
+                screen, main.window, [&] { screen.Key('e'); },
+                [&](const TPaint& paint) {
+                    return TitleBegins(screen, paint.window, "Add a term") &&
+                           TArea{8, 112, 249, 24}.Meets(paint.area);
+                },
+                "the long line in the dialog"));
+            screen.Settle(main.window);
+            screen.Key(keysym::kEscape);
+            screen.Settle(main.window);
+        }
+        longLinePeakMiB = program->MemoryMiB("VmHWM");
+        program.reset();
+        rows.push_back({"a 10 MiB line: moving onto it", moveOnto, "<= 100 ms", 100});
+        rows.push_back({"a 10 MiB line: opening it for Edit", openForEdit, "<= 100 ms", 100});
+    }
+
+    std::printf("\n%zu terms, data.txt %.1f MiB; medians and worst of %d runs (start-up %d, "
+                "the long line %d)\n",
+                lines, fileMiB, settings.runs, settings.startUps, settings.longLineRuns);
+    PrintRows(rows);
+    const double bound = fileMiB + emptyMiB;
+    std::printf("%-50s %7.1f MiB = %.2f x (file + empty program, %.1f MiB)   goal <= 3 x   %s\n",
+                "peak memory after the searches", peakMiB, peakMiB / bound, bound,
+                peakMiB <= 3 * bound ? "met" : "NOT MET");
+    std::printf("%-50s %7.1f MiB before the searches, %.1f MiB after Clear\n", "in use",
+                beforeSearchMiB, afterClearMiB);
+    if (longLine)
+        std::printf("%-50s %7.1f MiB\n", "peak memory with the 10 MiB line", longLinePeakMiB);
+    std::fflush(stdout);
+    fs::remove_all(sizeRoot);
+}
+
+TSettings ReadSettings(int argc, char* argv[]) {
+    TSettings settings;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--lines")
+            settings.sizes.push_back(std::stoul(argv[i + 1]));
+        else if (option == "--runs")
+            settings.runs = std::stoi(argv[i + 1]);
+        else
+            throw std::runtime_error("unknown option " + option);
+    }
+    if (settings.sizes.empty())
+        settings.sizes = {1000000, 10000000};
+    return settings;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc == 3 && std::string(argv[1]) == "--load")
+        return LoadOnly(argv[2]);
+    try {
+        const TSettings settings = ReadSettings(argc, argv);
+        const fs::path root = fs::temp_directory_path() / "quelvana-screen-response-bench";
+        fs::remove_all(root);
+        fs::create_directories(root);
+        const TXServer server(kScreenWidth, kScreenHeight);
+        TXScreen screen(server.Display());
+
+        TSample floor;
+        FloorMilliseconds(screen, settings, floor);
+        const double emptyMiB = EmptyProgramMiB(screen, root);
+        std::printf("Xvfb %dx%d with openbox, %u cores\n", kScreenWidth, kScreenHeight,
+                    std::thread::hardware_concurrency());
+        std::printf("floor, a trivial Qt program answering a key: median %.1f ms, worst %.1f ms\n",
+                    floor.Median(), floor.Worst());
+        std::printf("the program with an empty word list: peak memory %.1f MiB\n", emptyMiB);
+        std::fflush(stdout);
+        for (const std::size_t lines : settings.sizes)
+            MeasureSize(screen, settings, lines, root, emptyMiB);
+        fs::remove_all(root);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "screen_response_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "WordList.h"
+#include "WordListObserver.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// The lines that the last search found in the word list, in list order, shown
+// until the next search or Clear. The hits refer to the list's own lines instead
+// of copying them, and follow the list's changes, of which they must be told: a
+// line added to the list is no hit; a hit that leaves the list, deleted or
+// replaced, stays as it was. When the whole list is replaced by a newer file,
+// the hits take copies of their lines.
+class TSearchResults final : public TWordListObserver {
+  public:
+    explicit TSearchResults(const TWordList& list);
+
+    // The hits become the lines of the list that hold the query (TWordList::Search).
+    void Search(std::string_view query);
+    void Clear();
+
+    std::size_t Count() const;
+    // The line of a hit. Valid until the results or the list change.
+    std::string_view Get(std::size_t index) const;
+    // Type-ahead over the hits, as TWordList::FindPrefix.
+    std::size_t FindPrefix(std::string_view prefix, std::size_t start) const;
+    // The word list that the hits come from.
+    const TWordList& WordList() const { return list_; }
+
+    void LineAboutToBeInserted(std::size_t index) override;
+    void LineInserted() override {}
+    void LineAboutToBeRemoved(std::size_t index) override;
+    void LineRemoved() override {}
+    void ListAboutToBeReplaced() override;
+    void ListReplaced() override {}
+    void AboutToSave() override {}
+
+  private:
+    // The hits from this one on whose rows are at the index or past it.
+    std::vector<std::size_t>::iterator FirstAtOrPast(std::size_t index);
+
+    const TWordList& list_;
+    // The list row of each hit. A hit whose line has left the list keeps the row
+    // that its line would have now, so that the rows stay in ascending order.
+    std::vector<std::size_t> rows_;
+    // The lines of the hits that have left the list, by hit.
+    std::unordered_map<std::size_t, std::string> gone_;
+    // Every hit's line, once the list they came from was replaced.
+    std::optional<TWordList> copies_;
+};
