@@ -39,9 +39,9 @@ constexpr int kClientHeight = 359;
 } // namespace
 
 TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
-    : windows_(windows), wordListSource_(std::move(wordListSource)),
-      wordListModel_(store_.List()), resultsModel_(results_),
-      dataFileWatcher_(new QFileSystemWatcher(this)), followDelay_(new QTimer(this)) {
+    : windows_(windows), wordListSource_(std::move(wordListSource)), wordListModel_(store_.List()),
+      resultsModel_(results_), dataFileWatcher_(new QFileSystemWatcher(this)),
+      followDelay_(new QTimer(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -141,9 +141,14 @@ void TForm1::FormCreate() {
     store_.SetObserver(&wordListModel_);
     update();
     WatchDataFile();
+    // A file still being written is read again once it has settled.
+    if (store_.Reading() == TWordListStore::TReading::Changing)
+        followDelay_->start();
     store_.ThrowIfNotRead();
-    if (const std::optional<std::string> warning = store_.CutWarning())
-        TMessageBoxes::ShowError(*warning);
+    for (const std::optional<std::string>& warning :
+         {store_.ReadingWarning(), store_.LockWarning()})
+        if (warning)
+            TMessageBoxes::ShowError(*warning);
     Memo1->clear();
     keypad_->SetCaptions();
 }
@@ -153,8 +158,8 @@ void TForm1::FormCreate() {
 void TForm1::WatchDataFile() {
     const QFileInfo file(QString::fromStdString(store_.FileName()));
     QStringList paths = {file.absoluteFilePath(), file.absolutePath()};
-    const QString saveFolder = QDir(QString::fromStdString(SaveFolderOf(store_.FileName()).string()))
-                                   .absolutePath();
+    const QString saveFolder =
+        QDir(QString::fromStdString(SaveFolderOf(store_.FileName()).string())).absolutePath();
     if (!paths.contains(saveFolder))
         paths << saveFolder;
     for (const QString& path : paths)
@@ -168,12 +173,15 @@ void TForm1::FollowDataFile() {
         // A file put in the place of the old one is a new file to watch.
         WatchDataFile();
         const TWordListStore::TReading before = store_.Reading();
-        store_.FollowFile();
+        if (store_.FollowFile() == TWordListStore::TFollowing::NotYet)
+            followDelay_->start();
         if (store_.Reading() == before)
             return;
-        if (const std::optional<std::string> warning = store_.CutWarning())
+        // A removed file is followed quietly: the list stays, and the next
+        // change writes it back. A file being written is simply read again.
+        if (const std::optional<std::string> warning = store_.ReadingWarning())
             TMessageBoxes::ShowError(*warning);
-        else
+        else if (store_.Reading() == TWordListStore::TReading::Unreadable)
             store_.ThrowIfNotRead();
     });
 }
