@@ -263,7 +263,8 @@ TEST_F(MainWindowTest, AfterADeleteNothingIsSelected) {
     Form1().Delete2->trigger();
     EXPECT_EQ(Form1().WordList().Count(), 5u);
     EXPECT_FALSE(Form1().SelectedEntry());
-    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("cat = gato")) << "the status line keeps its text";
+    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("cat = gato"))
+        << "the status line keeps its text";
     boxes.clear();
     Form1().Delete2->trigger();
     ASSERT_EQ(boxes.size(), 1u);
@@ -291,12 +292,26 @@ TEST_F(MainWindowTest, FollowsADataFileReplacedWhileItRuns) {
     EXPECT_TRUE(boxes.size() == 1u) << "only the question was asked";
 }
 
+// A sync tool deletes data.txt and makes it anew: no box comes out of nowhere,
+// the list stays, and the next change writes it back.
+TEST_F(MainWindowTest, ARemovedDataFileIsFollowedQuietly) {
+    std::filesystem::remove(folder.File("data.txt"));
+    QTest::qWait(500);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().Text.toStdString();
+    EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 6);
+    ClickRow(*Form1().ListBox1, 0);
+    Form1().Delete2->trigger();
+    EXPECT_EQ(folder.Read("data.txt"), std::string(Form1().WordList().Text()));
+    EXPECT_EQ(Form1().WordList().Count(), 5u);
+}
+
 TEST_F(FormsTest, ADataFileCutShortByANulIsShownSoAndNeverWrittenOver) {
     const std::string damaged = kWords + std::string(4096, '\0') + "zebra = cebra\r\n";
     WriteFiles(damaged);
     Start();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].Text.startsWith(QStringLiteral("The word list stops after line 6 of data.txt")))
+    EXPECT_TRUE(
+        boxes[0].Text.startsWith(QStringLiteral("The word list stops after line 6 of data.txt")))
         << boxes[0].Text.toStdString();
     EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 6);
     EXPECT_FALSE(Form1().findChild<QPushButton*>("Button1")->text().isEmpty())
