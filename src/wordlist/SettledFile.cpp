@@ -61,14 +61,25 @@ nanoseconds SinceModified(const TFileStamp& stamp) {
 // after it was last written: whatever wrote it had finished. A file system whose
 // times are too coarse to tell them apart shows them equal, and the file is
 // then waited for.
-bool WrittenBeforePutInPlace(const TFileStamp& stamp) {
-    return stamp.ChangedNanoseconds > stamp.ModifiedNanoseconds;
+// Only a file other than the one known can have been renamed into place: the
+// known one may have had its status changed by a write still under way, which
+// sets the size before the times.
+bool WrittenBeforePutInPlace(const TFileStamp& stamp, const TFileStamp& known) {
+    return stamp.ChangedNanoseconds > stamp.ModifiedNanoseconds &&
+           (stamp.Inode != known.Inode || stamp.Device != known.Device);
+}
+
+// The known file with another size but the same modification time is being
+// changed at this very moment: its times are not set yet.
+bool ChangingNow(const TFileStamp& stamp, const TFileStamp& known) {
+    return stamp.Inode == known.Inode && stamp.Device == known.Device &&
+           stamp.ModifiedNanoseconds == known.ModifiedNanoseconds && stamp.Size != known.Size;
 }
 
 } // namespace
 
 std::optional<TFileContent> ReadSettledFile(const std::string& fileName, milliseconds patience,
-                                            const TFileSteps& steps) {
+                                            const TFileStamp& known, const TFileSteps& steps) {
     const auto giveUp = steady_clock::now() + patience;
     TFileStamp watched;
     auto unchangedSince = steady_clock::now();
@@ -82,8 +93,9 @@ std::optional<TFileContent> ReadSettledFile(const std::string& fileName, millise
         // What the program saw itself counts where the file's time cannot be trusted.
         const nanoseconds quiet =
             std::max<nanoseconds>(SinceModified(look.Stamp), now - unchangedSince);
-        if (WrittenBeforePutInPlace(look.Stamp) ||
-            quiet >= (look.EndsWithLineBreak ? kQuiet : kQuietWithoutLineBreak)) {
+        const bool settled = WrittenBeforePutInPlace(look.Stamp, known) ||
+                             quiet >= (look.EndsWithLineBreak ? kQuiet : kQuietWithoutLineBreak);
+        if (settled && !ChangingNow(look.Stamp, known)) {
             TFileContent content = ReadFileWithStamp(fileName, steps);
             if (!content.ChangedWhileRead && content.Stamp == look.Stamp)
                 return content;

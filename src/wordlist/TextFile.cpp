@@ -212,6 +212,10 @@ bool PutTemporaryInPlace(TTemporaryFile& temporary, const fs::path& target,
     };
     if (!expected)
         return plainRename();
+    // A change that landed while the new version was written is seen here,
+    // before the new version is shown under the name even for a moment.
+    if (!StampAt(target).SameContentAs(*expected))
+        return false;
     const TSwap swapped = Swap(temporary.Path(), target, expected->Exists);
     if (swapped == TSwap::NameTaken)
         return false;
@@ -342,14 +346,18 @@ TPutInPlace PutInPlace(const std::string& fileName, std::string_view content,
     if (!WriteAll(temporary.Fd(), content) || ::fchmod(temporary.Fd(), mode) != 0 ||
         ::fsync(temporary.Fd()) != 0)
         throw EFileError::CannotCreate(fileName);
+    const TFileStamp written = StampOf(temporary.Fd());
     if (!PutTemporaryInPlace(temporary, target, expected, steps, fileName))
         return {};
     SyncFolder(folder);
-    const TFileStamp written = StampOf(temporary.Fd());
+    // Taken again because putting the file in place changes its status time;
+    // but where another program has meanwhile written into it, the stamp is
+    // that of what this program wrote, so that the next look reads the file.
+    const TFileStamp inPlace = StampOf(temporary.Fd());
     if (!temporary.Close())
         throw EFileError::CannotCreate(fileName);
     // The old version, where it came out under the temporary name, goes with it.
-    return {true, written};
+    return {true, inPlace.SameContentAs(written) ? inPlace : written};
 }
 
 void ReplaceFileAtomically(const std::string& fileName, std::string_view content) {

@@ -67,7 +67,7 @@ std::optional<TWordListStore::TFileReading> TWordListStore::ReadFrom(millisecond
                                                                      bool evenIfChanging) const {
     TFileReading result;
     try {
-        std::optional<TFileContent> content = ReadSettledFile(fileName_, patience, steps_);
+        std::optional<TFileContent> content = ReadSettledFile(fileName_, patience, stamp_, steps_);
         bool changing = false;
         if (!content) {
             if (!evenIfChanging)
