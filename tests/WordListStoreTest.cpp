@@ -269,7 +269,8 @@ std::string WithLines(const std::string& text, std::initializer_list<std::string
 struct TMemoryCase {
     const char* name;
     friend void PrintTo(const TMemoryCase& row, std::ostream* out) { *out << row.name; }
-    std::string file;
+    // Made only when the test runs: a test list must come quickly.
+    std::function<std::string()> file;
     // What the list shows while the file cannot be read.
     std::size_t linesShown;
     std::string warning;
@@ -277,7 +278,8 @@ struct TMemoryCase {
 
 class MemoryTest : public WordListStoreTest, public testing::WithParamInterface<TMemoryCase> {};
 
-std::size_t AddressSpaceInUse() {
+// Unused where the test cannot run.
+[[maybe_unused]] std::size_t AddressSpaceInUse() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.starts_with("VmSize:"))
@@ -297,7 +299,8 @@ TEST_P(MemoryTest, AFileTooLargeForTheMemoryIsNeverWrittenOver) {
     const TMemoryCase& row = GetParam();
     folder.Write("data.txt", kCatAndDog);
     WrittenAWhileAgo("data.txt");
-    folder.Write("large.txt", row.file);
+    const std::string large = row.file();
+    folder.Write("large.txt", large);
     WrittenAWhileAgo("large.txt");
     const std::string outcome = InChild([&] {
         TWordListStore store(DataFile());
@@ -322,7 +325,7 @@ TEST_P(MemoryTest, AFileTooLargeForTheMemoryIsNeverWrittenOver) {
     const std::string refused = "refused: Nothing was changed, ";
     EXPECT_EQ(outcome, std::to_string(row.linesShown) + " lines, " + row.warning + ", " + refused +
                            ", " + refused + ", then 4000000 lines");
-    EXPECT_EQ(fs::file_size(DataFile()), row.file.size()) << "the file is as it arrived";
+    EXPECT_EQ(fs::file_size(DataFile()), large.size()) << "the file is as it arrived";
 #endif
 }
 
@@ -330,11 +333,13 @@ INSTANTIATE_TEST_SUITE_P(
     Moments, MemoryTest,
     testing::Values(
         // The bytes alone do not fit: the list still holds the file before.
-        TMemoryCase{"ReadingTheBytes", NumberedLines(4'000'000, "word %07zu = palabra %07zu"), 2,
+        TMemoryCase{"ReadingTheBytes",
+                    [] { return NumberedLines(4'000'000, "word %07zu = palabra %07zu"); }, 2,
                     "the list still shows the file as it was before"},
         // The bytes fit, but sorting them into a list does not: the old list
         // is gone by then.
-        TMemoryCase{"BuildingTheList", NumberedLines(4'000'000, "w%07zu = p%zu", true), 0,
+        TMemoryCase{"BuildingTheList",
+                    [] { return NumberedLines(4'000'000, "w%07zu = p%zu", true); }, 0,
                     "the list is empty"}),
     [](const testing::TestParamInfo<TMemoryCase>& info) { return std::string(info.param.name); });
 

@@ -27,8 +27,24 @@ add_term "$first" "aardvark" "cerdo hormiguero" "el"
 until_true holds "aardvark = cerdo hormiguero(el)" || fail "the first copy did not save its term"
 xdotool key Escape
 
+# The "ó" comes from the dialog's own accent keypad, as a learner would give it.
+# xdotool types a letter that the keyboard map lacks by changing the map for a
+# moment, and a program slowed down (under AddressSanitizer, say) may read the
+# key only after the map has changed back, and so lose the letter.
 focus "$second_window"
-add_term "$second" "wombat" "wómbat" "el"
+menu f a
+dialog=$(window_named "Add a term" "$second")
+[ -n "$dialog" ] || fail "File > Add did not open the second copy's dialog"
+focus "$dialog"
+xdotool type --delay 20 "wombat"
+xdotool key Tab Tab
+xdotool type --delay 20 "w"
+# The fourth key of the keypad, "ó", 25 pixels square at x 80, y 176.
+xdotool mousemove --window "$dialog" 92 188 click 1
+xdotool type --delay 20 "mbat"
+xdotool key Tab
+xdotool type --delay 20 "el"
+xdotool key Tab space
 until_true holds "wombat = w.mbat(el)" || fail "the second copy did not save its term"
 xdotool key Escape
 
