@@ -154,6 +154,10 @@ TWindowFigures RunProgram(const std::string& self, const fs::path& folder,
     const std::string command = "'" + self + "' --measure '" + folder.string() + "'";
     for (int run = 0; run < kRepeats; ++run) {
         std::ofstream(folder / "data.txt", std::ios::binary | std::ios::trunc) << dataText;
+        // A learner's file was written long before the program starts; one
+        // written in place a moment before is waited for until it settles.
+        fs::last_write_time(folder / "data.txt",
+                            fs::last_write_time(folder / "data.txt") - std::chrono::minutes(1));
         const long long startedAt = MonotonicNanoseconds();
         FILE* child = popen(command.c_str(), "r");
         long long paintedAt = 0;
@@ -255,8 +259,8 @@ int main(int argc, char* argv[]) {
     PrintRow("search", savedRun.search, "memmem pass", memmem, 2.0);
     PrintRow("add, with its save", savedRun.add, "plain write, flushed", plainWrite, 2.0);
     PrintRow("delete, with its save", savedRun.remove, "plain write, flushed", plainWrite, 2.0);
-    PrintRow("add after an outside replacement", savedRun.addAfterOutside,
-             "core load, repeated", loadSaved, 0.0);
+    PrintRow("add after an outside replacement", savedRun.addAfterOutside, "core load, repeated",
+             loadSaved, 0.0);
     PrintRow("same", savedRun.addAfterOutside, "core load + plain write", loadSaved + plainWrite,
              0.0);
     const double peak = static_cast<double>(savedRun.peakKilobytes) / 1024.0;
