@@ -10,10 +10,6 @@ data=$(realpath "$2")
 source "$(dirname "$0")/XSession.sh"
 source "$(dirname "$0")/WindowSteps.sh"
 
-holds() {
-    LC_ALL=C grep -q "^$1"$'\r$' "$work/data.txt"
-}
-
 cp "$data/data.txt" "$data/help.txt" "$data/reference.txt" "$work/"
 start_program "$work" "$program"
 app=$started
@@ -35,7 +31,6 @@ focus "$box"
 xdotool key Return
 until_true gone "quelvana$" || fail "the box did not close"
 wait "$holder"
-dialog=$(window_named "Add a term" "$app")
 focus "$dialog"
 xdotool key Tab space
 until_true holds "aardvark = cerdo hormiguero(el)" ||

@@ -9,10 +9,6 @@ data=$(realpath "$2")
 source "$(dirname "$0")/XSession.sh"
 source "$(dirname "$0")/WindowSteps.sh"
 
-holds() {
-    LC_ALL=C grep -q "^$1"$'\r$' "$work/data.txt"
-}
-
 cp "$data/data.txt" "$data/help.txt" "$data/reference.txt" "$work/"
 start_program "$work" "$program"
 first=$started
@@ -32,10 +28,7 @@ xdotool key Escape
 # moment, and a program slowed down (under AddressSanitizer, say) may read the
 # key only after the map has changed back, and so lose the letter.
 focus "$second_window"
-menu f a
-dialog=$(window_named "Add a term" "$second")
-[ -n "$dialog" ] || fail "File > Add did not open the second copy's dialog"
-focus "$dialog"
+open_add_dialog "$second"
 xdotool type --delay 20 "wombat"
 xdotool key Tab Tab
 xdotool type --delay 20 "w"
