@@ -232,7 +232,10 @@ bool PutTemporaryInPlace(TTemporaryFile& temporary, const fs::path& target,
     const TFileStamp ours = StampOf(temporary.Fd());
     if (Swap(temporary.Path(), target, true) != TSwap::Done)
         throw EFileError::CannotCreate(fileName);
-    if (StampAt(temporary.Path()).Inode != ours.Inode)
+    // Should yet another program have put its version in place in between, that
+    // version is kept beside, under a name that is not taken for a stray.
+    if (StampAt(temporary.Path()).Inode != ours.Inode &&
+        ::rename(temporary.Path().c_str(), (temporary.Path() + "-kept").c_str()) == 0)
         temporary.GiveAway();
     return false;
 }

@@ -179,11 +179,8 @@ std::size_t TWordListStore::Save(TChange change) {
     if (lock.Busy())
         throw EChangeRefused("Nothing was changed: another copy of the program is saving " +
                              fileName_ + " and has not finished. Try again in a moment");
-    const std::string beingWritten = "Nothing was changed: another program is writing " +
-                                     fileName_ +
-                                     " just now and has not finished. Try again in a moment";
     if (FollowLocked(kSettlePatience, lock) == TFollowing::NotYet)
-        throw EChangeRefused(beingWritten);
+        throw EChangeRefused(BeingWrittenRefusal());
     RefuseUnlessReadWhole();
     if (change.Removed && list_.Find(*change.Removed) == list_.Count())
         throw EChangeRefused(
@@ -195,14 +192,24 @@ std::size_t TWordListStore::Save(TChange change) {
         change.RemovedCount = CountOf(*change.Removed);
     if (change.Added)
         change.AddedCount = CountOf(*change.Added);
-    std::size_t index = Apply(change, observer_);
+    const std::size_t index = Apply(change, observer_);
     unsaved_.push_back(change);
+    const bool madeAgain = PutListInPlace(lock);
+    unsaved_.clear();
+    reading_ = TReading::Whole;
+    // Under the lock no other copy is saving, so a temporary file of ours left
+    // in the folder belongs to a save that was killed.
+    if (lock.Held())
+        RemoveStrayTemporaryFiles(fileName_);
+    return madeAgain && change.Added ? list_.Find(*change.Added) : index;
+}
 
+bool TWordListStore::PutListInPlace(const TFolderLock& lock) {
     for (int round = 1;; ++round) {
         const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
         if (put.Done) {
             stamp_ = put.Written;
-            break;
+            return round > 1;
         }
         // Another program changed the file while this save was made, and its
         // version is back in place: the changes are made again to that.
@@ -211,20 +218,16 @@ std::size_t TWordListStore::Save(TChange change) {
         if (followed == TFollowing::NotYet ||
             (reading_ != TReading::Whole && reading_ != TReading::Missing)) {
             TakeBackLastChange();
-            if (followed == TFollowing::NotYet)
-                throw EChangeRefused(beingWritten);
-            RefuseUnlessReadWhole();
+            if (followed != TFollowing::NotYet)
+                RefuseUnlessReadWhole();
+            throw EChangeRefused(BeingWrittenRefusal());
         }
-        if (change.Added)
-            index = list_.Find(*change.Added);
     }
-    unsaved_.clear();
-    reading_ = TReading::Whole;
-    // Under the lock no other copy is saving, so a temporary file of ours left
-    // in the folder belongs to a save that was killed.
-    if (lock.Held())
-        RemoveStrayTemporaryFiles(fileName_);
-    return index;
+}
+
+std::string TWordListStore::BeingWrittenRefusal() const {
+    return "Nothing was changed: another program is writing " + fileName_ +
+           " just now and has not finished. Try again in a moment";
 }
 
 TWordListStore::TFollowing TWordListStore::FollowFile() {

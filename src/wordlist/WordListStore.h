@@ -128,6 +128,10 @@ class TWordListStore final {
     TFollowing FollowLocked(std::chrono::milliseconds patience, const TFolderLock& lock);
     void NoteLock(const TFolderLock& lock);
     std::size_t Save(TChange change);
+    // Saves the list, making its unsaved changes again to any version another
+    // program puts in place meanwhile; true when it had to.
+    bool PutListInPlace(const TFolderLock& lock);
+    std::string BeingWrittenRefusal() const;
     // Makes the change to the list, telling the observer if there is one; a
     // line to remove that is not there is passed over. Returns the index of the
     // added line.
