@@ -7,6 +7,7 @@
 #include "SettledFile.h"
 #include "WordListObserver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -14,11 +15,11 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Another copy's save holds the lock for milliseconds; the learner waits no
-// longer than this for one that holds it longer.
-constexpr milliseconds kLockPatience(1000);
-// How long a change waits for a file that another program is writing.
-constexpr milliseconds kSettlePatience(1000);
+// Another copy's save holds the lock for milliseconds, and a program writing
+// the file in place mostly finishes within moments: a change waits no longer
+// than this for either, or for both together, so that the window is never
+// held up for long.
+constexpr milliseconds kPatience(1000);
 // How often a save tries again when another program keeps changing the file
 // under it.
 constexpr int kSaveRounds = 5;
@@ -45,6 +46,20 @@ std::string Megabytes(std::int64_t bytes) {
 
 } // namespace
 
+// What is left of the time one change may wait, for all it waits for.
+class TWordListStore::TPatience final {
+  public:
+    explicit TPatience(milliseconds total) : giveUp_(std::chrono::steady_clock::now() + total) {}
+    milliseconds Left() const {
+        const auto left =
+            std::chrono::duration_cast<milliseconds>(giveUp_ - std::chrono::steady_clock::now());
+        return std::max(left, milliseconds(0));
+    }
+
+  private:
+    std::chrono::steady_clock::time_point giveUp_;
+};
+
 TWordListStore::TWordListStore(std::string fileName) : fileName_(std::move(fileName)) {}
 
 void TWordListStore::Load() {
@@ -53,11 +68,11 @@ void TWordListStore::Load() {
     list_.Clear();
     unsaved_.clear();
     {
-        const TFolderLock lock(SaveFolderOf(fileName_), kLockPatience);
+        const TFolderLock lock(SaveFolderOf(fileName_), kPatience);
         NoteLock(lock);
         if (lock.Held())
             RecoverInterruptedRewrite(fileName_);
-        Adopt(*ReadFrom(kSettlePatience, true));
+        Adopt(*ReadFrom(kPatience, true));
     }
     if (observer_)
         observer_->ListReplaced();
@@ -174,12 +189,13 @@ std::size_t TWordListStore::Replace(std::string_view oldLine, std::string_view n
 std::size_t TWordListStore::Save(TChange change) {
     if (change.Added)
         TWordList::CheckStorable(*change.Added);
-    const TFolderLock lock(SaveFolderOf(fileName_), kLockPatience);
+    const TPatience patience(kPatience);
+    const TFolderLock lock(SaveFolderOf(fileName_), patience.Left());
     NoteLock(lock);
     if (lock.Busy())
         throw EChangeRefused("Nothing was changed: another copy of the program is saving " +
                              fileName_ + " and has not finished. Try again in a moment");
-    if (FollowLocked(kSettlePatience, lock) == TFollowing::NotYet)
+    if (FollowLocked(patience.Left(), lock) == TFollowing::NotYet)
         throw EChangeRefused(BeingWrittenRefusal());
     RefuseUnlessReadWhole();
     if (change.Removed && list_.Find(*change.Removed) == list_.Count())
@@ -194,7 +210,7 @@ std::size_t TWordListStore::Save(TChange change) {
         change.AddedCount = CountOf(*change.Added);
     const std::size_t index = Apply(change, observer_);
     unsaved_.push_back(change);
-    const bool madeAgain = PutListInPlace(lock);
+    const bool madeAgain = PutListInPlace(lock, patience);
     unsaved_.clear();
     reading_ = TReading::Whole;
     // Under the lock no other copy is saving, so a temporary file of ours left
@@ -204,7 +220,7 @@ std::size_t TWordListStore::Save(TChange change) {
     return madeAgain && change.Added ? list_.Find(*change.Added) : index;
 }
 
-bool TWordListStore::PutListInPlace(const TFolderLock& lock) {
+bool TWordListStore::PutListInPlace(const TFolderLock& lock, const TPatience& patience) {
     for (int round = 1;; ++round) {
         const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
         if (put.Done) {
@@ -214,7 +230,7 @@ bool TWordListStore::PutListInPlace(const TFolderLock& lock) {
         // Another program changed the file while this save was made, and its
         // version is back in place: the changes are made again to that.
         const TFollowing followed =
-            round < kSaveRounds ? FollowLocked(kSettlePatience, lock) : TFollowing::NotYet;
+            round < kSaveRounds ? FollowLocked(patience.Left(), lock) : TFollowing::NotYet;
         if (followed == TFollowing::NotYet ||
             (reading_ != TReading::Whole && reading_ != TReading::Missing)) {
             TakeBackLastChange();

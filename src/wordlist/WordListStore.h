@@ -130,7 +130,8 @@ class TWordListStore final {
     std::size_t Save(TChange change);
     // Saves the list, making its unsaved changes again to any version another
     // program puts in place meanwhile; true when it had to.
-    bool PutListInPlace(const TFolderLock& lock);
+    class TPatience;
+    bool PutListInPlace(const TFolderLock& lock, const TPatience& patience);
     std::string BeingWrittenRefusal() const;
     // Makes the change to the list, telling the observer if there is one; a
     // line to remove that is not there is passed over. Returns the index of the
