@@ -113,6 +113,8 @@ TEST_F(TextFileTest, SaveOfAReadOnlyFileIsRefused) {
     folder.Write("data.txt", oldContent);
     fs::permissions(folder.File("data.txt"), fs::perms(0444));
     EXPECT_EQ(RefusedAndUntouched(), "refused, untouched") << "as this user";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can try the file as another user";
     fs::permissions(folder.File("data.txt"), fs::perms(0644));
     EXPECT_EQ(InChild([this] {
                   BecomeNobodyIfRoot();
