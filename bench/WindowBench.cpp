@@ -259,8 +259,8 @@ int main(int argc, char* argv[]) {
     PrintRow("search", savedRun.search, "memmem pass", memmem, 2.0);
     PrintRow("add, with its save", savedRun.add, "plain write, flushed", plainWrite, 2.0);
     PrintRow("delete, with its save", savedRun.remove, "plain write, flushed", plainWrite, 2.0);
-    PrintRow("add after an outside replacement", savedRun.addAfterOutside, "core load, repeated",
-             loadSaved, 0.0);
+    PrintRow("add after an outside replacement", savedRun.addAfterOutside,
+             "core load, repeated", loadSaved, 0.0);
     PrintRow("same", savedRun.addAfterOutside, "core load + plain write", loadSaved + plainWrite,
              0.0);
     const double peak = static_cast<double>(savedRun.peakKilobytes) / 1024.0;

@@ -39,9 +39,9 @@ constexpr int kClientHeight = 359;
 } // namespace
 
 TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
-    : windows_(windows), wordListSource_(std::move(wordListSource)), wordListModel_(store_.List()),
-      resultsModel_(results_), dataFileWatcher_(new QFileSystemWatcher(this)),
-      followDelay_(new QTimer(this)) {
+    : windows_(windows), wordListSource_(std::move(wordListSource)),
+      wordListModel_(store_.List()), resultsModel_(results_),
+      dataFileWatcher_(new QFileSystemWatcher(this)), followDelay_(new QTimer(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -158,8 +158,8 @@ void TForm1::FormCreate() {
 void TForm1::WatchDataFile() {
     const QFileInfo file(QString::fromStdString(store_.FileName()));
     QStringList paths = {file.absoluteFilePath(), file.absolutePath()};
-    const QString saveFolder =
-        QDir(QString::fromStdString(SaveFolderOf(store_.FileName()).string())).absolutePath();
+    const QString saveFolder = QDir(QString::fromStdString(SaveFolderOf(store_.FileName()).string()))
+                                   .absolutePath();
     if (!paths.contains(saveFolder))
         paths << saveFolder;
     for (const QString& path : paths)

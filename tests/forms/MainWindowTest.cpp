@@ -263,8 +263,7 @@ TEST_F(MainWindowTest, AfterADeleteNothingIsSelected) {
     Form1().Delete2->trigger();
     EXPECT_EQ(Form1().WordList().Count(), 5u);
     EXPECT_FALSE(Form1().SelectedEntry());
-    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("cat = gato"))
-        << "the status line keeps its text";
+    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("cat = gato")) << "the status line keeps its text";
     boxes.clear();
     Form1().Delete2->trigger();
     ASSERT_EQ(boxes.size(), 1u);
