@@ -154,6 +154,10 @@ TWindowFigures RunProgram(const std::string& self, const fs::path& folder,
     const std::string command = "'" + self + "' --measure '" + folder.string() + "'";
     for (int run = 0; run < kRepeats; ++run) {
         std::ofstream(folder / "data.txt", std::ios::binary | std::ios::trunc) << dataText;
+        // A learner's file was written long before the program starts; one
+        // written in place a moment before is waited for until it settles.
+        fs::last_write_time(folder / "data.txt",
+                            fs::last_write_time(folder / "data.txt") - std::chrono::minutes(1));
         const long long startedAt = MonotonicNanoseconds();
         FILE* child = popen(command.c_str(), "r");
         long long paintedAt = 0;

@@ -1,11 +1,12 @@
+#include "wordlist/TextFile.h"
 #include "ChildProcess.h"
 #include "TemporaryFolder.h"
 #include "wordlist/FileError.h"
-#include "wordlist/TextFile.h"
 #include "wordlist/WordList.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -169,9 +170,8 @@ TEST_F(TextFileTest, SaveNeverOpensTheOldFileForWriting) {
     folder.Write("data.txt", oldContent);
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, folder.File("data.txt").c_str(),
-                                  IN_MODIFY | IN_CLOSE_WRITE),
-              0);
+    ASSERT_GE(
+        ::inotify_add_watch(watch, folder.File("data.txt").c_str(), IN_MODIFY | IN_CLOSE_WRITE), 0);
     NewList().Save(folder.File("data.txt"));
     alignas(inotify_event) char events[4096];
     const ssize_t got = ::read(watch, events, sizeof events);
@@ -185,11 +185,20 @@ TEST_F(TextFileTest, SaveNeverOpensTheOldFileForWriting) {
     ::close(watch);
 }
 
-TEST_F(TextFileTest, StrayTemporaryFilesOfKilledSavesAreRemoved) {
-    const std::vector<std::string> stray = {".data.txt.a1B2c3", ".data.txt.ZZZZZZ"};
-    const std::vector<std::string> kept = {"data.txt", ".data.txt.a1B2c", ".data.txt.a1B2c3d",
-                                           ".data.txt.a1-2c3", ".other.txt.a1B2c3",
-                                           "data.txt.a1B2c3"};
+// Only the program's own temporary files are strays: rsync, for one, names its
+// own ".data.txt.XXXXXX" while it brings in a newer list.
+TEST_F(TextFileTest, StrayTemporaryFilesOfKilledSavesAreRemovedAndNoOthers) {
+    const std::vector<std::string> stray = {".data.txt.quelvana-a1B2c3",
+                                            ".data.txt.quelvana-ZZZZZZ"};
+    const std::vector<std::string> kept = {"data.txt",
+                                           ".data.txt.a1B2c3",
+                                           ".data.txt.ZZZZZZ",
+                                           ".data.txt.quelvana-a1B2c",
+                                           ".data.txt.quelvana-a1B2c3d",
+                                           ".data.txt.quelvana-a1-2c3",
+                                           ".data.txt.quelvana-copy",
+                                           ".other.txt.quelvana-a1B2c3",
+                                           "data.txt.quelvana-a1B2c3"};
     for (const auto* names : {&stray, &kept})
         for (const std::string& name : *names)
             folder.Write(name, oldContent);
@@ -203,13 +212,13 @@ TEST_F(TextFileTest, StrayTemporaryFilesOfKilledSavesAreRemoved) {
 TEST_F(TextFileTest, SaveThatFailsPartWayLeavesTheOldFileWhole) {
     folder.Write("data.txt", oldContent);
     EXPECT_EQ(InChild([this] {
-        // No file may grow past 1 KiB: the write of the new content fails half
-        // way, as on a disk that fills up.
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{1024, 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        return RefusedAndUntouched(std::string(5000, 'x') + "\r\n");
-    }),
+                  // No file may grow past 1 KiB: the write of the new content fails half
+                  // way, as on a disk that fills up.
+                  ::signal(SIGXFSZ, SIG_IGN);
+                  const rlimit limit{1024, 1024};
+                  ::setrlimit(RLIMIT_FSIZE, &limit);
+                  return RefusedAndUntouched(std::string(5000, 'x') + "\r\n");
+              }),
               "refused, untouched");
 }
 
@@ -219,5 +228,69 @@ TEST_F(TextFileTest, SaveOfANewFileRespectsTheUmask) {
     ::umask(old);
     EXPECT_EQ(fs::status(folder.File("data.txt")).permissions(), fs::perms(0640));
 }
+
+// A second name given to data.txt, as people link a file to share it: a save
+// keeps both names on the one file, so that a change made through either shows
+// through the other.
+TEST_F(TextFileTest, SaveOfAFileWithAHardLinkKeepsItLinked) {
+    folder.Write("data.txt", oldContent);
+    fs::create_directory(folder.File("shared"));
+    fs::create_hard_link(folder.File("data.txt"), folder.File("shared/words.txt"));
+    NewList().Save(folder.File("data.txt"));
+    EXPECT_EQ(fs::hard_link_count(folder.File("data.txt")), 2u);
+    EXPECT_EQ(folder.Read("shared/words.txt"), "new = nuevo\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2)
+        << "no copy is left behind";
+}
+
+TEST_F(TextFileTest, ASaveInPlaceThatFailsPartWayLeavesTheOldFileWholeAndLinked) {
+    folder.Write("data.txt", oldContent);
+    fs::create_hard_link(folder.File("data.txt"), folder.File("words.txt"));
+    EXPECT_EQ(InChild([this] {
+                  ::signal(SIGXFSZ, SIG_IGN);
+                  const rlimit limit{1024, 1024};
+                  ::setrlimit(RLIMIT_FSIZE, &limit);
+                  return SaveMessage(folder.File("data.txt"), std::string(5000, 'x') + "\r\n");
+              }),
+              "Cannot create file " + folder.File("data.txt"));
+    EXPECT_EQ(folder.Read("words.txt"), oldContent);
+    EXPECT_EQ(fs::hard_link_count(folder.File("data.txt")), 2u);
+    EXPECT_FALSE(fs::exists(folder.File(".data.txt.quelvana-copy")));
+}
+
+struct TInterruptedRewriteCase {
+    const char* name;
+    friend void PrintTo(const TInterruptedRewriteCase& row, std::ostream* out) { *out << row.name; }
+    // How long after the copy data.txt was last written.
+    std::chrono::seconds writtenAfter;
+    bool mended;
+};
+
+class InterruptedRewriteTest : public TextFileTest,
+                               public testing::WithParamInterface<TInterruptedRewriteCase> {};
+
+// A save in place killed half way leaves the whole copy of the old content
+// beside data.txt. It mends data.txt, unless data.txt was written well after,
+// by someone who then had it before them.
+TEST_P(InterruptedRewriteTest, TheCopyMendsTheFileItWasMadeFor) {
+    const TInterruptedRewriteCase& row = GetParam();
+    folder.Write(".data.txt.quelvana-copy", oldContent);
+    folder.Write("data.txt", "new = nu");
+    fs::last_write_time(folder.File("data.txt"),
+                        fs::last_write_time(folder.File(".data.txt.quelvana-copy")) +
+                            row.writtenAfter);
+    RecoverInterruptedRewrite(folder.File("data.txt"));
+    EXPECT_EQ(folder.Read("data.txt"), row.mended ? oldContent : "new = nu");
+    EXPECT_EQ(fs::exists(folder.File(".data.txt.quelvana-copy")), !row.mended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, InterruptedRewriteTest,
+                         testing::Values(TInterruptedRewriteCase{"KilledDuringTheSave",
+                                                                 std::chrono::seconds(0), true},
+                                         TInterruptedRewriteCase{"WrittenAgainAnHourLater",
+                                                                 std::chrono::hours(1), false}),
+                         [](const testing::TestParamInfo<TInterruptedRewriteCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

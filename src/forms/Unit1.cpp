@@ -140,9 +140,14 @@ void TForm1::FormCreate() {
     store_.SetObserver(&listObservers_);
     update();
     WatchDataFile();
+    // A file still being written is read again once it has settled.
+    if (store_.Reading() == TWordListStore::TReading::Changing)
+        followDelay_->start();
     store_.ThrowIfNotRead();
-    if (const std::optional<std::string> warning = store_.CutWarning())
-        TMessageBoxes::ShowError(*warning);
+    for (const std::optional<std::string>& warning :
+         {store_.ReadingWarning(), store_.LockWarning()})
+        if (warning)
+            TMessageBoxes::ShowError(*warning);
     Memo1->clear();
     keypad_->SetCaptions();
 }
@@ -167,12 +172,15 @@ void TForm1::FollowDataFile() {
         // A file put in the place of the old one is a new file to watch.
         WatchDataFile();
         const TWordListStore::TReading before = store_.Reading();
-        store_.FollowFile();
+        if (store_.FollowFile() == TWordListStore::TFollowing::NotYet)
+            followDelay_->start();
         if (store_.Reading() == before)
             return;
-        if (const std::optional<std::string> warning = store_.CutWarning())
+        // A removed file is followed quietly: the list stays, and the next
+        // change writes it back. A file being written is simply read again.
+        if (const std::optional<std::string> warning = store_.ReadingWarning())
             TMessageBoxes::ShowError(*warning);
-        else
+        else if (store_.Reading() == TWordListStore::TReading::Unreadable)
             store_.ThrowIfNotRead();
     });
 }

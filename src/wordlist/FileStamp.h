@@ -21,5 +21,12 @@ struct TFileStamp {
     // not exist when there is no such file or it cannot be looked at.
     static TFileStamp OfFile(const std::string& fileName);
 
+    // The same file with the same content as far as the stamp tells: its status
+    // time aside, which a rename or a new link changes too.
+    bool SameContentAs(const TFileStamp& other) const {
+        return Exists == other.Exists && Device == other.Device && Inode == other.Inode &&
+               Size == other.Size && ModifiedNanoseconds == other.ModifiedNanoseconds;
+    }
+
     friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
 };

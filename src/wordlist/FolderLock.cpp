@@ -1,18 +1,19 @@
 #include "FolderLock.h"
 
 #include <cerrno>
-#include <chrono>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-TFolderLock::TFolderLock(const std::filesystem::path& folder)
+TFolderLock::TFolderLock(const std::filesystem::path& folder, std::chrono::milliseconds patience)
     : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ < 0)
+    if (fd_ < 0) {
+        folderUnreadable_ = errno == EACCES;
         return;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
             held_ = true;

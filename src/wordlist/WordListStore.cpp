@@ -4,10 +4,25 @@
 #include "FileError.h"
 #include "FolderLock.h"
 #include "LineScanner.h"
-#include "TextFile.h"
+#include "SettledFile.h"
 #include "WordListObserver.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
 namespace {
+
+using std::chrono::milliseconds;
+
+// Another copy's save holds the lock for milliseconds, and a program writing
+// the file in place mostly finishes within moments: a change waits no longer
+// than this for either, or for both together, so that the window is never
+// held up for long.
+constexpr milliseconds kPatience(1000);
+// How often a save tries again when another program keeps changing the file
+// under it.
+constexpr int kSaveRounds = 5;
 
 std::size_t CountLines(std::string_view text) {
     TLineScanner scanner(text);
@@ -23,7 +38,27 @@ std::string Quoted(std::string_view line) {
     return "\"" + std::string(line) + "\"";
 }
 
+std::string Megabytes(std::int64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    return text;
+}
+
 } // namespace
+
+// What is left of the time one change may wait, for all it waits for.
+class TWordListStore::TPatience final {
+  public:
+    explicit TPatience(milliseconds total) : giveUp_(std::chrono::steady_clock::now() + total) {}
+    milliseconds Left() const {
+        const auto left =
+            std::chrono::duration_cast<milliseconds>(giveUp_ - std::chrono::steady_clock::now());
+        return std::max(left, milliseconds(0));
+    }
+
+  private:
+    std::chrono::steady_clock::time_point giveUp_;
+};
 
 TWordListStore::TWordListStore(std::string fileName) : fileName_(std::move(fileName)) {}
 
@@ -32,27 +67,48 @@ void TWordListStore::Load() {
         observer_->ListAboutToBeReplaced();
     list_.Clear();
     unsaved_.clear();
-    Adopt(ReadFrom(fileName_));
+    {
+        const TFolderLock lock(SaveFolderOf(fileName_), kPatience);
+        NoteLock(lock);
+        if (lock.Held())
+            RecoverInterruptedRewrite(fileName_);
+        Adopt(*ReadFrom(kPatience, true));
+    }
     if (observer_)
         observer_->ListReplaced();
 }
 
-TWordListStore::TFileReading TWordListStore::ReadFrom(const std::string& fileName) {
+std::optional<TWordListStore::TFileReading> TWordListStore::ReadFrom(milliseconds patience,
+                                                                     bool evenIfChanging) const {
     TFileReading result;
     try {
-        TFileContent content = ReadFileWithStamp(fileName);
-        const std::size_t nul = content.Bytes.find('\0');
+        std::optional<TFileContent> content = ReadSettledFile(fileName_, patience, stamp_, steps_);
+        bool changing = false;
+        if (!content) {
+            if (!evenIfChanging)
+                return std::nullopt;
+            content = ReadFileWithStamp(fileName_, steps_);
+            changing = true;
+        }
+        const std::size_t nul = content->Bytes.find('\0');
         if (nul != std::string::npos) {
             result.Reading = TReading::Cut;
-            result.LinesBeforeNul = CountLines(std::string_view(content.Bytes).substr(0, nul));
+            result.LinesBeforeNul = CountLines(std::string_view(content->Bytes).substr(0, nul));
         } else {
-            result.Reading = TReading::Whole;
+            result.Reading = changing ? TReading::Changing : TReading::Whole;
         }
-        result.Stamp = content.Stamp;
-        result.Bytes = std::move(content.Bytes);
+        result.Stamp = content->Stamp;
+        result.Bytes = std::move(content->Bytes);
     } catch (const EFileError&) {
-        result.Stamp = TFileStamp::OfFile(fileName);
+        result = {};
+        result.Stamp = TFileStamp::OfFile(fileName_);
         result.Reading = result.Stamp.Exists ? TReading::Unreadable : TReading::Missing;
+    } catch (const std::exception&) {
+        // Memory ran out (std::bad_alloc, or std::length_error for a file larger
+        // than a string can hold).
+        result = {};
+        result.Stamp = TFileStamp::OfFile(fileName_);
+        result.Reading = TReading::Unfinished;
     }
     return result;
 }
@@ -61,7 +117,30 @@ void TWordListStore::Adopt(TFileReading reading) {
     reading_ = reading.Reading;
     stamp_ = reading.Stamp;
     linesBeforeNul_ = reading.LinesBeforeNul;
-    list_.LoadText(std::move(reading.Bytes));
+    if (reading_ == TReading::Unfinished) {
+        unfinishedSize_ = reading.Stamp.Size;
+        unfinishedKeptOldList_ = false;
+        return;
+    }
+    try {
+        list_.LoadText(std::move(reading.Bytes));
+    } catch (const std::exception&) {
+        FailReading();
+    }
+}
+
+// The old list is gone already, so that a large list is never held twice; the
+// stamp must not claim a version that the list does not hold.
+void TWordListStore::FailReading() {
+    list_.Clear();
+    reading_ = TReading::Unfinished;
+    unfinishedSize_ = stamp_.Size;
+    unfinishedKeptOldList_ = false;
+    stamp_ = {};
+}
+
+void TWordListStore::NoteLock(const TFolderLock& lock) {
+    folderUnreadable_ = lock.FolderUnreadable();
 }
 
 void TWordListStore::ThrowIfNotRead() const {
@@ -69,14 +148,30 @@ void TWordListStore::ThrowIfNotRead() const {
         throw EFileError::CannotOpen(fileName_);
 }
 
-std::optional<std::string> TWordListStore::CutWarning() const {
-    if (reading_ != TReading::Cut)
+std::optional<std::string> TWordListStore::ReadingWarning() const {
+    if (reading_ == TReading::Cut)
+        return "The word list stops after line " + std::to_string(linesBeforeNul_) + " of " +
+               fileName_ +
+               ": the file holds a NUL byte there, as a damaged file or one saved as UTF-16 "
+               "does, and nothing behind it can be read. No change will be saved to " +
+               fileName_ + " until the file is mended";
+    if (reading_ == TReading::Unfinished)
+        return "There is not enough memory to read " + fileName_ + " (" +
+               Megabytes(unfinishedSize_) + ") whole, so the list " +
+               (unfinishedKeptOldList_ ? "still shows the file as it was before" : "is empty") +
+               ", and no change will be saved to " + fileName_ +
+               " until it can be read: saving would lose the terms not read. Close other "
+               "programs; the file is read again at your next change";
+    return std::nullopt;
+}
+
+std::optional<std::string> TWordListStore::LockWarning() const {
+    if (!folderUnreadable_)
         return std::nullopt;
-    return "The word list stops after line " + std::to_string(linesBeforeNul_) + " of " +
-           fileName_ +
-           ": the file holds a NUL byte there, as a damaged file or one saved as UTF-16 does, "
-           "and nothing behind it can be read. No change will be saved to " +
-           fileName_ + " until the file is mended";
+    return "The folder of " + fileName_ +
+           " may be written but not read, so the program cannot lock it while it saves: two "
+           "copies of the program saving at the same moment could lose a change. Give the "
+           "folder read permission to have it locked";
 }
 
 std::size_t TWordListStore::Add(std::string_view line) {
@@ -94,11 +189,14 @@ std::size_t TWordListStore::Replace(std::string_view oldLine, std::string_view n
 std::size_t TWordListStore::Save(TChange change) {
     if (change.Added)
         TWordList::CheckStorable(*change.Added);
-    const TFolderLock lock(SaveFolderOf(fileName_));
+    const TPatience patience(kPatience);
+    const TFolderLock lock(SaveFolderOf(fileName_), patience.Left());
+    NoteLock(lock);
     if (lock.Busy())
         throw EChangeRefused("Nothing was changed: another copy of the program is saving " +
                              fileName_ + " and has not finished. Try again in a moment");
-    FollowFile();
+    if (FollowLocked(patience.Left(), lock) == TFollowing::NotYet)
+        throw EChangeRefused(BeingWrittenRefusal());
     RefuseUnlessReadWhole();
     if (change.Removed && list_.Find(*change.Removed) == list_.Count())
         throw EChangeRefused(
@@ -106,51 +204,104 @@ std::size_t TWordListStore::Save(TChange change) {
             Quoted(*change.Removed) + " is no longer in " + fileName_ +
             ". Another program, or another copy of this one, has changed the "
             "file, and the list now shows it as it is");
+    if (change.Removed)
+        change.RemovedCount = CountOf(*change.Removed);
+    if (change.Added)
+        change.AddedCount = CountOf(*change.Added);
     const std::size_t index = Apply(change, observer_);
-    unsaved_.push_back(std::move(change));
+    unsaved_.push_back(change);
     if (observer_)
         observer_->AboutToSave();
-
-    ReplaceFileAtomically(fileName_, list_.Text());
+    const bool madeAgain = PutListInPlace(lock, patience);
     unsaved_.clear();
-    stamp_ = TFileStamp::OfFile(fileName_);
     reading_ = TReading::Whole;
-    // Under the lock no other copy is saving, so a temporary file left in the
-    // folder belongs to a save that was killed.
+    // Under the lock no other copy is saving, so a temporary file of ours left
+    // in the folder belongs to a save that was killed.
     if (lock.Held())
         RemoveStrayTemporaryFiles(fileName_);
-    return index;
+    return madeAgain && change.Added ? list_.Find(*change.Added) : index;
 }
 
-bool TWordListStore::FollowFile() {
+bool TWordListStore::PutListInPlace(const TFolderLock& lock, const TPatience& patience) {
+    for (int round = 1;; ++round) {
+        const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
+        if (put.Done) {
+            stamp_ = put.Written;
+            return round > 1;
+        }
+        // Another program changed the file while this save was made, and its
+        // version is back in place: the changes are made again to that.
+        const TFollowing followed =
+            round < kSaveRounds ? FollowLocked(patience.Left(), lock) : TFollowing::NotYet;
+        if (followed == TFollowing::NotYet ||
+            (reading_ != TReading::Whole && reading_ != TReading::Missing)) {
+            TakeBackLastChange();
+            if (followed != TFollowing::NotYet)
+                RefuseUnlessReadWhole();
+            throw EChangeRefused(BeingWrittenRefusal());
+        }
+    }
+}
+
+std::string TWordListStore::BeingWrittenRefusal() const {
+    return "Nothing was changed: another program is writing " + fileName_ +
+           " just now and has not finished. Try again in a moment";
+}
+
+TWordListStore::TFollowing TWordListStore::FollowFile() {
+    const TFolderLock lock(SaveFolderOf(fileName_), milliseconds(0));
+    NoteLock(lock);
+    if (lock.Busy())
+        return TFollowing::NotYet;
+    return FollowLocked(milliseconds(0), lock);
+}
+
+TWordListStore::TFollowing TWordListStore::FollowLocked(milliseconds patience,
+                                                        const TFolderLock& lock) {
+    if (lock.Held())
+        RecoverInterruptedRewrite(fileName_);
     const TFileStamp current = TFileStamp::OfFile(fileName_);
-    // An unreadable file is tried again each time: it may have become readable
-    // without any change the stamp shows.
-    if (current == stamp_ && reading_ != TReading::Unreadable)
-        return false;
+    // A file that was not read whole is tried again each time: it may have
+    // become readable, or memory may have been freed, without any change the
+    // stamp shows.
+    const bool readAgain = reading_ == TReading::Unreadable || reading_ == TReading::Unfinished ||
+                           reading_ == TReading::Changing;
+    if (current == stamp_ && !readAgain)
+        return TFollowing::UpToDate;
     if (!current.Exists) {
         // The file was removed: the list is all that is left of it, and stays.
         stamp_ = current;
         reading_ = TReading::Missing;
-        return false;
+        return TFollowing::UpToDate;
     }
-    TFileReading newer = ReadFrom(fileName_);
-    if (newer.Reading == TReading::Unreadable || newer.Reading == TReading::Missing) {
-        stamp_ = newer.Stamp;
-        reading_ = newer.Reading;
-        return false;
+    std::optional<TFileReading> newer = ReadFrom(patience, false);
+    if (!newer)
+        return TFollowing::NotYet;
+    if (newer->Reading == TReading::Unreadable || newer->Reading == TReading::Missing ||
+        newer->Reading == TReading::Unfinished) {
+        // The list keeps what it shows; only the reading and its reason change.
+        reading_ = newer->Reading;
+        stamp_ = newer->Stamp;
+        unfinishedSize_ = newer->Stamp.Size;
+        unfinishedKeptOldList_ = true;
+        return TFollowing::UpToDate;
     }
     if (observer_)
         observer_->ListAboutToBeReplaced();
     // The old list goes before the new one is built, so that a large list is
     // never held twice.
     list_.Clear();
-    Adopt(std::move(newer));
-    for (const TChange& change : unsaved_)
-        Apply(change, nullptr);
+    Adopt(std::move(*newer));
+    try {
+        if (reading_ != TReading::Unfinished)
+            for (const TChange& change : unsaved_)
+                ApplyAgain(change);
+    } catch (const std::exception&) {
+        FailReading();
+    }
     if (observer_)
         observer_->ListReplaced();
-    return true;
+    return TFollowing::Followed;
 }
 
 void TWordListStore::RefuseUnlessReadWhole() const {
@@ -164,6 +315,20 @@ void TWordListStore::RefuseUnlessReadWhole() const {
                              std::to_string(linesBeforeNul_) +
                              ", so only the lines before it could be read, and saving the list "
                              "would lose the rest");
+    if (reading_ == TReading::Unfinished)
+        throw EChangeRefused("Nothing was changed, and " + fileName_ +
+                             " was left as it was: there is not enough memory to read the file "
+                             "whole, and saving the list would lose the terms not read. Close "
+                             "other programs and try again");
+}
+
+std::size_t TWordListStore::CountOf(std::string_view line) const {
+    // Lines that the order takes for equal lie together; only the same bytes count.
+    std::size_t count = 0;
+    for (std::size_t at = list_.LowerBound(line), end = list_.SortedPosition(line); at < end; ++at)
+        if (list_.Get(at) == line)
+            ++count;
+    return count;
 }
 
 std::size_t TWordListStore::Apply(const TChange& change, TWordListObserver* observer) {
@@ -185,4 +350,21 @@ std::size_t TWordListStore::Apply(const TChange& change, TWordListObserver* obse
     if (observer)
         observer->LineInserted();
     return index;
+}
+
+void TWordListStore::ApplyAgain(const TChange& change) {
+    TChange rest;
+    if (change.Removed && CountOf(*change.Removed) >= change.RemovedCount)
+        rest.Removed = change.Removed;
+    if (change.Added && CountOf(*change.Added) <= change.AddedCount)
+        rest.Added = change.Added;
+    Apply(rest, nullptr);
+}
+
+void TWordListStore::TakeBackLastChange() {
+    const TChange change = std::move(unsaved_.back());
+    unsaved_.pop_back();
+    // A list that could not be built holds no change to take back.
+    if (reading_ != TReading::Unfinished || unfinishedKeptOldList_)
+        Apply({change.Added, change.Removed}, observer_);
 }

@@ -9,10 +9,6 @@ data=$(realpath "$2")
 source "$(dirname "$0")/XSession.sh"
 source "$(dirname "$0")/WindowSteps.sh"
 
-holds() {
-    LC_ALL=C grep -q "^$1"$'\r$' "$work/data.txt"
-}
-
 cp "$data/data.txt" "$data/help.txt" "$data/reference.txt" "$work/"
 start_program "$work" "$program"
 first=$started
@@ -27,11 +23,22 @@ add_term "$first" "aardvark" "cerdo hormiguero" "el"
 until_true holds "aardvark = cerdo hormiguero(el)" || fail "the first copy did not save its term"
 xdotool key Escape
 
+# The "ó" comes from the dialog's own accent keypad, as a learner would give it.
+# xdotool types a letter that the keyboard map lacks by changing the map for a
+# moment, and a program slowed down (under AddressSanitizer, say) may read the
+# key only after the map has changed back, and so lose the letter.
 focus "$second_window"
-# ASCII only: xdotool types any other letter by remapping a key for a moment,
-# and the program may read the key before it sees the new map.
-add_term "$second" "walrus" "morsa" "la"
-until_true holds "walrus = morsa(la)" || fail "the second copy did not save its term"
+open_add_dialog "$second"
+xdotool type --delay 20 "wombat"
+xdotool key Tab Tab
+xdotool type --delay 20 "w"
+# The fourth key of the keypad, "ó", 25 pixels square at x 80, y 176.
+xdotool mousemove --window "$dialog" 92 188 click 1
+xdotool type --delay 20 "mbat"
+xdotool key Tab
+xdotool type --delay 20 "el"
+xdotool key Tab space
+until_true holds "wombat = w.mbat(el)" || fail "the second copy did not save its term"
 xdotool key Escape
 
 quit_program "$first_window" "$first"

@@ -35,6 +35,11 @@ start_program() {
     programs+=("$started")
 }
 
+# Whether data.txt in the work folder holds the line (a pattern in the C locale,
+# where "." stands for one byte of Windows-1252).
+holds() {
+    LC_ALL=C grep -q "^$1"$'\r$' "$work/data.txt"
+}
 # Waits up to ten seconds for the command to succeed.
 until_true() {
     for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
@@ -67,15 +72,19 @@ menu() {
     [ -n "${2:-}" ] && xdotool key "$2"
     return 0
 }
-# In the focused main window: File > Add, the four fields from the keyboard,
-# "Add definition", and Escape out of the dialog again.
-add_term() {
-    local pid=$1 english=$2 spanish=$3 note=$4
+# In the focused main window of the process: File > Add, with the dialog that
+# opens noted in $dialog and focused.
+open_add_dialog() {
     menu f a
-    local dialog
-    dialog=$(window_named "Add a term" "$pid")
+    dialog=$(window_named "Add a term" "$1")
     [ -n "$dialog" ] || fail "File > Add did not open the dialog"
     focus "$dialog"
+}
+# In the focused main window: File > Add, the four fields from the keyboard,
+# and "Add definition".
+add_term() {
+    local pid=$1 english=$2 spanish=$3 note=$4
+    open_add_dialog "$pid"
     xdotool type --delay 20 "$english"
     xdotool key Tab Tab
     xdotool type --delay 20 "$spanish"

@@ -367,6 +367,19 @@ TEST_F(MainWindowTest, FollowsADataFileReplacedWhileItRuns) {
     EXPECT_TRUE(boxes.size() == 1u) << "only the question was asked";
 }
 
+// A sync tool deletes data.txt and makes it anew: no box comes out of nowhere,
+// the list stays, and the next change writes it back.
+TEST_F(MainWindowTest, ARemovedDataFileIsFollowedQuietly) {
+    std::filesystem::remove(folder.File("data.txt"));
+    QTest::qWait(500);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().Text.toStdString();
+    EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 6);
+    ClickRow(*Form1().ListBox1, 0);
+    Form1().Delete2->trigger();
+    EXPECT_EQ(folder.Read("data.txt"), std::string(Form1().WordList().Text()));
+    EXPECT_EQ(Form1().WordList().Count(), 5u);
+}
+
 TEST_F(FormsTest, ADataFileCutShortByANulIsShownSoAndNeverWrittenOver) {
     const std::string damaged = kWords + std::string(4096, '\0') + "zebra = cebra\r\n";
     WriteFiles(damaged);

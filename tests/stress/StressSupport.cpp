@@ -1,8 +1,10 @@
 #include "StressSupport.h"
 
+#include "wordlist/ChangeRefused.h"
 #include "wordlist/FileError.h"
 
 #include <cstdio>
+#include <string_view>
 
 std::string LoadMessage(TWordList& list, const std::string& fileName) {
     try {
@@ -33,4 +35,18 @@ TWordList NumberedList(std::size_t lines, std::string_view tag) {
     TWordList list;
     list.LoadText(std::move(text));
     return list;
+}
+
+void MakeChangeWhenFree(const std::function<void()>& change) {
+    for (;;) {
+        try {
+            change();
+            return;
+        } catch (const EChangeRefused& refusal) {
+            const std::string_view message = refusal.what();
+            if (message.find(" is saving ") == std::string_view::npos &&
+                message.find(" is writing ") == std::string_view::npos)
+                throw;
+        }
+    }
 }

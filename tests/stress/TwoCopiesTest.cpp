@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -27,7 +28,8 @@ std::string TermOf(char copy, std::size_t number) {
 // One copy of the program: it adds its own terms, deletes every third one it
 // added two steps before, and deletes its share of the starting lines (copy A
 // the even ones, copy B the odd ones), each change saved at once, while the
-// other copy does the same in the same folder.
+// other copy does the same in the same folder. Told that the other copy is
+// saving, it tries again, as a learner would.
 void WorkAsACopy(char copy, const std::string& fileName, int startSignal) {
     char go = 0;
     if (::read(startSignal, &go, 1) != 1)
@@ -37,13 +39,14 @@ void WorkAsACopy(char copy, const std::string& fileName, int startSignal) {
     const TWordList starting = NumberedList(kStartingLines, "start");
     try {
         for (std::size_t i = 0; i < kAddsEach; ++i) {
-            store.Add(TermOf(copy, i));
+            MakeChangeWhenFree([&] { store.Add(TermOf(copy, i)); });
             if (i % 3 == 2)
-                store.Delete(TermOf(copy, i - 2));
+                MakeChangeWhenFree([&] { store.Delete(TermOf(copy, i - 2)); });
             if (const std::size_t line = 2 * i + (copy == 'A' ? 0 : 1); line < kStartingLines)
-                store.Delete(starting.Get(line));
+                MakeChangeWhenFree([&] { store.Delete(starting.Get(line)); });
         }
-    } catch (...) {
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "copy %c: %s\n", copy, error.what());
         std::_Exit(1);
     }
     std::_Exit(0);
