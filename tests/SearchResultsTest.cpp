@@ -32,14 +32,12 @@ class SearchResultsTest : public testing::Test {
   protected:
     SearchResultsTest() {
         folder.Write("data.txt", kWords);
+        folder.WrittenAWhileAgo("data.txt");
         store.Load();
         store.SetObserver(&results);
     }
 
-    void ReplaceOutside(const std::string& text) const {
-        folder.Write("data.txt.new", text);
-        fs::rename(folder.File("data.txt.new"), folder.File("data.txt"));
-    }
+    void ReplaceOutside(const std::string& text) const { folder.ReplaceByRename("data.txt", text); }
 
     TTemporaryFolder folder;
     TWordListStore store{folder.File("data.txt")};
@@ -131,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SearchResultsTest, ANewerFileLeavesTheHitsAsTheyWere) {
     results.Search("ca");
     ReplaceOutside("ant = hormiga\r\nhouse = casa(la)\r\n");
-    ASSERT_TRUE(store.FollowFile());
+    ASSERT_EQ(store.FollowFile(), TWordListStore::TFollowing::Followed);
     const TLines before{"cat = gato",   "cat = gato",      "cow = vaca",
                         "goat = cabra", "horse = caballo", "house = casa"};
     EXPECT_EQ(Lines(results), before);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,19 @@ class TTemporaryFolder final {
 
     void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(File(name), std::ios::binary) << bytes;
+    }
+    // The file's last change moved a minute back, as for a file that another
+    // program finished writing a while ago: a reader need not wait for it to settle.
+    void WrittenAWhileAgo(const std::string& name) const {
+        std::filesystem::last_write_time(File(name), std::filesystem::last_write_time(File(name)) -
+                                                         std::chrono::minutes(1));
+    }
+    // Another program puts a new file in the place of this one, as sync tools
+    // and most editors save.
+    void ReplaceByRename(const std::string& name, const std::string& bytes) const {
+        Write(name + ".new", bytes);
+        WrittenAWhileAgo(name + ".new");
+        std::filesystem::rename(File(name + ".new"), File(name));
     }
     std::string Read(const std::string& name) const {
         std::ifstream in(File(name), std::ios::binary);

@@ -50,23 +50,13 @@ class WordListStoreTest : public testing::Test {
     }
     std::string DataFile() const { return folder.File("data.txt"); }
     std::string DataText() const { return folder.Read("data.txt"); }
-    // Another program puts a new file in the place of data.txt, as sync tools
-    // and most editors save. It finished writing it a while ago, so the store
-    // need not wait for it to settle.
-    void ReplaceOutside(const std::string& text) const {
-        folder.Write("data.txt.new", text);
-        WrittenAWhileAgo("data.txt.new");
-        fs::rename(folder.File("data.txt.new"), DataFile());
-    }
+    void ReplaceOutside(const std::string& text) const { folder.ReplaceByRename("data.txt", text); }
     // Another program writes data.txt over in place, and has finished.
     void RewriteOutside(const std::string& text) const {
         folder.Write("data.txt", text);
         WrittenAWhileAgo("data.txt");
     }
-    void WrittenAWhileAgo(const std::string& name) const {
-        fs::last_write_time(folder.File(name),
-                            fs::last_write_time(folder.File(name)) - std::chrono::minutes(1));
-    }
+    void WrittenAWhileAgo(const std::string& name) const { folder.WrittenAWhileAgo(name); }
 
     TTemporaryFolder folder;
 };
