@@ -280,8 +280,8 @@ void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
         TWordList list;
         list.LoadText(std::move(generated));
         savedText = std::string(list.Text());
-        commonHits = list.Search(kCommonQuery).size();
-        rareHits = list.Search(kRareQuery).size();
+        commonHits = list.Search(kCommonQuery).Count();
+        rareHits = list.Search(kRareQuery).Count();
     }
     FolderWith(sizeRoot / "saved", savedText);
     FolderWith(sizeRoot / "session", savedText);

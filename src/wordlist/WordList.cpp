@@ -257,40 +257,31 @@ std::string_view TWordList::Get(std::size_t index) const {
                                           starts_[index + 1] - starts_[index] - kLineBreak.size());
 }
 
-std::vector<std::size_t> TWordList::Search(std::string_view query) const {
+TRowSet TWordList::Search(std::string_view query) const {
     const std::string_view needle = TrimControls(query);
+    std::vector<TRowSet::TWord> hits((Count() + TRowSet::kRowsPerWord - 1) / TRowSet::kRowsPerWord);
     if (needle.empty() || needle.find_first_of(kLineEnders) != std::string_view::npos)
-        return {};
+        return TRowSet(Count(), std::move(hits));
+    // Each part is a run of whole lines of about the same number of bytes, and
+    // begins at a line that begins a word of the hits, which it alone writes.
     const std::size_t parts = PartsFor(text_.size());
-    if (parts == 1) {
-        std::vector<std::size_t> hits;
-        SearchLines(needle, 0, Count(), hits);
-        return hits;
-    }
-    // Each part is a run of whole lines of about the same number of bytes.
     std::vector<std::size_t> firstLines(parts + 1, Count());
-    for (std::size_t part = 0; part < parts; ++part)
-        firstLines[part] = static_cast<std::size_t>(
+    for (std::size_t part = 0; part < parts; ++part) {
+        const auto line = static_cast<std::size_t>(
             std::lower_bound(starts_.begin(), starts_.end() - 1, text_.size() / parts * part) -
             starts_.begin());
-    std::vector<std::vector<std::size_t>> partHits(parts);
-    RunParts(parts, [&](std::size_t part) {
-        SearchLines(needle, firstLines[part], firstLines[part + 1], partHits[part]);
-    });
-    std::size_t total = 0;
-    for (const std::vector<std::size_t>& hits : partHits)
-        total += hits.size();
-    std::vector<std::size_t> hits;
-    hits.reserve(total);
-    for (std::vector<std::size_t>& found : partHits) {
-        hits.insert(hits.end(), found.begin(), found.end());
-        found = std::vector<std::size_t>();
+        firstLines[part] = std::min(Count(), line - line % TRowSet::kRowsPerWord);
     }
-    return hits;
+    RunParts(parts, [&](std::size_t part) {
+        SearchLines(needle, firstLines[part], firstLines[part + 1], hits);
+    });
+    return TRowSet(Count(), std::move(hits));
 }
 
 void TWordList::SearchLines(std::string_view needle, std::size_t first, std::size_t end,
-                            std::vector<std::size_t>& hits) const {
+                            std::vector<TRowSet::TWord>& hits) const {
+    if (first >= end)
+        return;
     // One pass over the lines' text: a needle without line breaks cannot run
     // across the end of a line, so each find lies inside one line.
     const std::string_view text = std::string_view(text_).substr(0, starts_[end]);
@@ -303,7 +294,7 @@ void TWordList::SearchLines(std::string_view needle, std::size_t first, std::siz
             return;
         line = LastStartAtOrBefore(line, lastStart, from + found);
         const auto index = static_cast<std::size_t>(line - starts_.cbegin());
-        hits.push_back(index);
+        hits[index / TRowSet::kRowsPerWord] |= TRowSet::TWord{1} << (index % TRowSet::kRowsPerWord);
         from = starts_[index + 1];
     }
 }
