@@ -60,7 +60,7 @@ TVectorFind Sse2Find(std::string_view haystack, std::string_view needle) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + lastOffset));
         const auto mask = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-        if (std::size_t offset = 0; FindAmong(mask, data + at, needle, offset))
+        if (std::size_t offset = 0; mask != 0 && FindAmong(mask, data + at, needle, offset))
             return {at + offset, at};
     }
     return {std::string_view::npos, at};
@@ -80,7 +80,7 @@ __attribute__((target("avx2"))) TVectorFind Avx2Find(std::string_view haystack,
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + lastOffset));
         const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(
             _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
-        if (std::size_t offset = 0; FindAmong(mask, data + at, needle, offset))
+        if (std::size_t offset = 0; mask != 0 && FindAmong(mask, data + at, needle, offset))
             return {at + offset, at};
     }
     return {std::string_view::npos, at};

@@ -1,10 +1,15 @@
 #include "Parallel.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -12,35 +17,119 @@ constexpr std::size_t kLeastBytesPerPart = 1024 * 1024;
 // Past this many, the parts of a scan only wait on memory for each other.
 constexpr std::size_t kMostParts = 8;
 
+std::size_t Cores() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Threads kept waiting for the parts of the next piece of work: starting a
+// thread for each part, and unmapping its stack after, costs more than a search
+// of a million lines itself.
+class TWorkers final {
+  public:
+    // Runs every part, on the workers and on the calling thread alike, and
+    // returns when all are done. The work must not throw.
+    void Run(std::size_t parts, const std::function<void(std::size_t)>& work) {
+        std::unique_lock lock(mutex_);
+        StartWorkers();
+        work_ = &work;
+        parts_ = parts;
+        nextPart_ = 0;
+        unfinished_ = parts;
+        ++round_;
+        wake_.notify_all();
+        RunParts(lock);
+        finished_.wait(lock, [this] { return unfinished_ == 0; });
+        work_ = nullptr;
+    }
+
+    // Whether the workers may be used from here: a child process made by fork
+    // has none of them.
+    bool Usable() const { return ::getpid() == owner_; }
+
+  private:
+    void StartWorkers() {
+        const std::size_t wanted = std::min(Cores(), kMostParts) - 1;
+        while (threads_.size() < wanted) {
+            try {
+                threads_.emplace_back([this] { Serve(); });
+            } catch (const std::system_error&) {
+                // No thread to be had, under a process limit: fewer workers
+                // share the parts, and the caller takes its share.
+                return;
+            }
+        }
+    }
+
+    // Takes parts while there are parts left; the lock is held between them.
+    void RunParts(std::unique_lock<std::mutex>& lock) {
+        while (nextPart_ < parts_) {
+            const std::size_t part = nextPart_++;
+            const std::function<void(std::size_t)>& work = *work_;
+            lock.unlock();
+            work(part);
+            lock.lock();
+            if (--unfinished_ == 0)
+                finished_.notify_all();
+        }
+    }
+
+    void Serve() {
+        std::unique_lock lock(mutex_);
+        std::uint64_t served = round_;
+        for (;;) {
+            wake_.wait(lock, [&] { return round_ != served; });
+            served = round_;
+            RunParts(lock);
+        }
+    }
+
+    const pid_t owner_ = ::getpid();
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable finished_;
+    const std::function<void(std::size_t)>* work_ = nullptr;
+    std::size_t parts_ = 0;
+    std::size_t nextPart_ = 0;
+    std::size_t unfinished_ = 0;
+    std::uint64_t round_ = 0;
+    std::vector<std::thread> threads_;
+};
+
+// The workers live as long as the process and are never joined: at exit they
+// simply end with it, wherever they wait.
+TWorkers& Workers() {
+    static TWorkers* const workers = new TWorkers;
+    return *workers;
+}
+
+// One piece of work runs on the workers at a time; a second one asked for
+// meanwhile, from another thread, runs on its own thread, part after part.
+std::mutex& WorkersInUse() {
+    static std::mutex inUse;
+    return inUse;
+}
+
 } // namespace
 
 std::size_t PartsFor(std::size_t bytes) {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::max<std::size_t>(1, std::min({cores, kMostParts, bytes / kLeastBytesPerPart}));
+    return std::max<std::size_t>(1, std::min({Cores(), kMostParts, bytes / kLeastBytesPerPart}));
 }
 
 void RunParts(std::size_t parts, const std::function<void(std::size_t)>& work) {
     std::vector<std::exception_ptr> failures(parts);
-    const auto run = [&](std::size_t part) {
+    const std::function<void(std::size_t)> run = [&](std::size_t part) {
         try {
             work(part);
         } catch (...) {
             failures[part] = std::current_exception();
         }
     };
-    {
-        std::vector<std::jthread> threads;
-        threads.reserve(parts);
-        for (std::size_t part = 1; part < parts; ++part) {
-            try {
-                threads.emplace_back(run, part);
-            } catch (const std::system_error&) {
-                // No thread to be had, under a process limit: the part runs here.
-                run(part);
-            }
-        }
-        if (parts > 0)
-            run(0);
+    std::unique_lock inUse(WorkersInUse(), std::try_to_lock);
+    if (parts > 1 && inUse.owns_lock() && Workers().Usable()) {
+        Workers().Run(parts, run);
+    } else {
+        for (std::size_t part = 0; part < parts; ++part)
+            run(part);
     }
     for (const std::exception_ptr& failure : failures)
         if (failure)

@@ -4,11 +4,11 @@
 #include <functional>
 
 // Into how many parts work over so many bytes is worth splitting: one for each
-// core, and none of less than a mebibyte, where starting a thread would cost
-// more than it saves.
+// core, and none of less than a mebibyte, where handing a part to another
+// thread would cost more than it saves.
 std::size_t PartsFor(std::size_t bytes);
 
-// Runs work(part) for each part from 0 to parts - 1, each on a thread of its own
-// but the first, which runs on the calling thread, and returns when all are
-// done. An exception from any part is thrown again here.
+// Runs work(part) for each part from 0 to parts - 1, on threads kept for the
+// purpose and on the calling thread, and returns when all are done. An
+// exception from any part is thrown again here.
 void RunParts(std::size_t parts, const std::function<void(std::size_t)>& work);
