@@ -12,3 +12,7 @@ std::size_t PartsFor(std::size_t bytes);
 // purpose and on the calling thread, and returns when all are done. An
 // exception from any part is thrown again here.
 void RunParts(std::size_t parts, const std::function<void(std::size_t)>& work);
+
+// Moves count bytes from data + from to data + to, as memmove does: the two
+// runs may overlap. A large move is split among the cores.
+void MoveBytes(char* data, std::size_t from, std::size_t to, std::size_t count);

@@ -225,23 +225,48 @@ std::size_t TWordList::Add(std::string_view line) {
     const std::size_t length = entry.size() + kLineBreak.size();
     Reserve(length, 1);
     const std::size_t at = starts_[index];
-    text_.insert(at, length, '\r');
+    const std::size_t behind = text_.size() - at;
+    text_.resize(text_.size() + length);
+    MoveBytes(text_.data(), at, at + length, behind);
     std::memcpy(text_.data() + at, entry.data(), entry.size());
-    text_[at + length - 1] = '\n';
-    starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(index), at);
-    for (std::size_t i = index + 1; i < starts_.size(); ++i)
-        starts_[i] += length;
+    std::memcpy(text_.data() + at + entry.size(), kLineBreak.data(), kLineBreak.size());
+    starts_.push_back(0);
+    MoveStarts(index, index + 1);
+    starts_[index] = at;
+    AddToStarts(index + 1, static_cast<std::ptrdiff_t>(length));
     return index;
 }
 
 void TWordList::DeleteAt(std::size_t index) {
     if (index >= Count())
         throw std::out_of_range("No entry at that index");
-    const std::size_t length = starts_[index + 1] - starts_[index];
-    text_.erase(starts_[index], length);
-    starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(index));
-    for (std::size_t i = index; i < starts_.size(); ++i)
-        starts_[i] -= length;
+    const std::size_t at = starts_[index];
+    const std::size_t length = starts_[index + 1] - at;
+    MoveBytes(text_.data(), at + length, at, text_.size() - at - length);
+    text_.resize(text_.size() - length);
+    MoveStarts(index + 1, index);
+    starts_.pop_back();
+    AddToStarts(index, -static_cast<std::ptrdiff_t>(length));
+}
+
+// Moves the starts from the one at index from on to index to, as far as the
+// vector reaches, on several cores for a large list.
+void TWordList::MoveStarts(std::size_t from, std::size_t to) {
+    constexpr std::size_t kSize = sizeof(std::size_t);
+    const std::size_t count = starts_.size() - std::max(from, to);
+    MoveBytes(reinterpret_cast<char*>(starts_.data()), from * kSize, to * kSize, count * kSize);
+}
+
+void TWordList::AddToStarts(std::size_t first, std::ptrdiff_t delta) {
+    const std::size_t count = starts_.size() - first;
+    const std::size_t parts = PartsFor(count * sizeof(std::size_t));
+    RunParts(parts, [&](std::size_t part) {
+        const std::size_t begin = first + count / parts * part;
+        const std::size_t end =
+            part + 1 == parts ? starts_.size() : first + count / parts * (part + 1);
+        for (std::size_t i = begin; i < end; ++i)
+            starts_[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(starts_[i]) + delta);
+    });
 }
 
 void TWordList::Clear() {

@@ -69,6 +69,9 @@ class TWordList final {
     void SearchLines(std::string_view needle, std::size_t first, std::size_t end,
                      std::vector<TRowSet::TWord>& hits) const;
     void Reserve(std::size_t bytes, std::size_t lines);
+    void MoveStarts(std::size_t from, std::size_t to);
+    // Adds delta to every start from the one at first on.
+    void AddToStarts(std::size_t first, std::ptrdiff_t delta);
     bool AdoptIfSorted(std::string& text);
     template <typename TOffset> void SortAndAdopt(const std::string& text);
 

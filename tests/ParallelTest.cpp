@@ -1,0 +1,54 @@
+#include "wordlist/Parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// Moves up and down, by a byte, by a line's width and by more than a part, of
+// a few mebibytes, so that they are split among the cores, each compared with
+// one memmove of the same bytes.
+TEST(MoveBytesTest, MovesAsOneMemmoveWould) {
+    std::mt19937 random(14);
+    std::string text(9 * 1024 * 1024, ' ');
+    for (char& c : text)
+        c = static_cast<char>(random());
+    for (const std::size_t shift : {1u, 2u, 31u, 4096u, 3u * 1024 * 1024}) {
+        for (const bool down : {true, false}) {
+            const std::size_t count = text.size() - shift - random() % 1024;
+            const std::size_t low = random() % (text.size() - count - shift + 1);
+            const std::size_t from = down ? low + shift : low;
+            const std::size_t to = down ? low : low + shift;
+            std::string expected = text;
+            std::memmove(expected.data() + to, expected.data() + from, count);
+            MoveBytes(text.data(), from, to, count);
+            ASSERT_TRUE(text == expected) << "shift " << shift << (down ? " down" : " up");
+        }
+    }
+}
+
+TEST(RunPartsTest, RunsEveryPartOnceAndPassesOnAFailure) {
+    for (const std::size_t parts : {1u, 3u, 8u, 20u}) {
+        std::vector<std::atomic<int>> runs(parts);
+        RunParts(parts, [&](std::size_t part) { ++runs[part]; });
+        for (std::size_t part = 0; part < parts; ++part)
+            EXPECT_EQ(runs[part], 1) << parts << " parts, part " << part;
+    }
+    EXPECT_THROW(RunParts(4,
+                          [](std::size_t part) {
+                              if (part == 2)
+                                  throw std::runtime_error("part 2");
+                          }),
+                 std::runtime_error);
+    // The workers are free again after a failure.
+    std::atomic<int> runs = 0;
+    RunParts(4, [&](std::size_t) { ++runs; });
+    EXPECT_EQ(runs, 4);
+}
+
+} // namespace
