@@ -1,5 +1,6 @@
 #include "ListBox.h"
 
+#include "EqualRowsHeader.h"
 #include "WordListModel.h"
 
 #include <QHeaderView>
@@ -33,6 +34,7 @@ TListBox::TListBox(QWidget* parent, TWordListModel& model, int itemHeight)
     connect(
         &model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
         [this](const QModelIndex&, int first, int last) { ForgetSelectionIfRemoved(first, last); });
+    setVerticalHeader(new TEqualRowsHeader(this));
     setModel(&model);
     horizontalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);

@@ -4,6 +4,7 @@
 #include "ui/ListBox.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -199,6 +200,30 @@ TEST_F(ListBoxTest, AReloadOfTheWordListLeavesTheStatusLineAlone) {
     QTest::qWait(200);
     EXPECT_EQ(Form1().SelectedEntry(), std::optional<std::size_t>(0));
     EXPECT_EQ(StatusLine(), "dog = perro");
+}
+
+// The rows behind a removed one move up, wherever it was, and the selection
+// stays on its line: the header takes every removal for one at its end.
+TEST_F(ListBoxTest, RowsRemovedAnywhereLeaveEveryRowInItsPlace) {
+    TListBox& list = *Form1().ListBox1;
+    ClickRow(list, 3);
+    ASSERT_EQ(StatusLine(), "dog = perro");
+    for (const char* line : {"ant = hormiga", "house = casa", "0 = cero"}) {
+        Form1().Store().Delete(line);
+        const int rows = list.model()->rowCount();
+        ASSERT_EQ(list.verticalHeader()->count(), rows) << line;
+        for (int row = 0; row < rows; ++row) {
+            const QRect place = list.visualRect(list.model()->index(row, 0));
+            EXPECT_EQ(place.top(), row * 16) << line << ", row " << row;
+            EXPECT_EQ(list.indexAt(place.center()).row(), row) << line << ", row " << row;
+        }
+        EXPECT_FALSE(list.indexAt({10, rows * 16 + 4}).isValid()) << line;
+        EXPECT_EQ(std::string(Form1().WordList().Get(*list.SelectedRow())), "dog = perro");
+    }
+    Form1().Store().Delete("cat = gato");
+    Form1().Store().Delete("dog = perro");
+    EXPECT_EQ(list.verticalHeader()->count(), 0);
+    EXPECT_FALSE(list.SelectedRow());
 }
 
 } // namespace
