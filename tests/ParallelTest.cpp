@@ -1,12 +1,16 @@
 #include "wordlist/Parallel.h"
+#include "ChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -49,6 +53,27 @@ TEST(RunPartsTest, RunsEveryPartOnceAndPassesOnAFailure) {
     std::atomic<int> runs = 0;
     RunParts(4, [&](std::size_t) { ++runs; });
     EXPECT_EQ(runs, 4);
+}
+
+// The parts run at the same time, in a fresh process as much as later: each
+// part waits for all the others to have begun.
+TEST(RunPartsTest, RunsThePartsAtOnce) {
+    const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+    const auto together = [parts] {
+        std::atomic<std::size_t> begun = 0;
+        std::atomic<bool> allMet = true;
+        RunParts(parts, [&](std::size_t) {
+            ++begun;
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (begun < parts && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::yield();
+            if (begun < parts)
+                allMet = false;
+        });
+        return std::string(allMet ? "together" : "one after another");
+    };
+    EXPECT_EQ(InChild([&] { return together() + ", " + together(); }), "together, together");
+    EXPECT_EQ(together(), "together");
 }
 
 } // namespace

@@ -44,16 +44,18 @@ class TWorkers final {
         work_ = nullptr;
     }
 
-    // Whether the workers may be used from here: a child process made by fork
-    // has none of them.
-    bool Usable() const { return ::getpid() == owner_; }
+    // Whether the workers are threads of this process: a child process made by
+    // fork has none of its parent's threads.
+    bool OfThisProcess() const { return ::getpid() == owner_; }
 
   private:
     void StartWorkers() {
         const std::size_t wanted = std::min(Cores(), kMostParts) - 1;
         while (threads_.size() < wanted) {
             try {
-                threads_.emplace_back([this] { Serve(); });
+                // A worker started now serves the round about to begin, which
+                // may be under way before the thread first runs.
+                threads_.emplace_back([this, before = round_] { Serve(before); });
             } catch (const std::system_error&) {
                 // No thread to be had, under a process limit: fewer workers
                 // share the parts, and the caller takes its share.
@@ -75,9 +77,8 @@ class TWorkers final {
         }
     }
 
-    void Serve() {
+    void Serve(std::uint64_t served) {
         std::unique_lock lock(mutex_);
-        std::uint64_t served = round_;
         for (;;) {
             wake_.wait(lock, [&] { return round_ != served; });
             served = round_;
@@ -97,18 +98,22 @@ class TWorkers final {
     std::vector<std::thread> threads_;
 };
 
-// The workers live as long as the process and are never joined: at exit they
-// simply end with it, wherever they wait.
-TWorkers& Workers() {
-    static TWorkers* const workers = new TWorkers;
-    return *workers;
-}
-
 // One piece of work runs on the workers at a time; a second one asked for
 // meanwhile, from another thread, runs on its own thread, part after part.
 std::mutex& WorkersInUse() {
     static std::mutex inUse;
     return inUse;
+}
+
+// The workers of this process, made for its first piece of work; only while
+// WorkersInUse is held. They live as long as the process and are never joined:
+// at exit they simply end with it, wherever they wait. A child process made by
+// fork makes workers of its own.
+TWorkers& Workers() {
+    static TWorkers* workers = nullptr;
+    if (!workers || !workers->OfThisProcess())
+        workers = new TWorkers;
+    return *workers;
 }
 
 } // namespace
@@ -127,7 +132,7 @@ void RunParts(std::size_t parts, const std::function<void(std::size_t)>& work) {
         }
     };
     std::unique_lock inUse(WorkersInUse(), std::try_to_lock);
-    if (parts > 1 && inUse.owns_lock() && Workers().Usable()) {
+    if (parts > 1 && inUse.owns_lock()) {
         Workers().Run(parts, run);
     } else {
         for (std::size_t part = 0; part < parts; ++part)
