@@ -2,6 +2,7 @@
 
 #include "ByteSearch.h"
 #include "Collation.h"
+#include "LargePages.h"
 #include "LineScanner.h"
 #include "Parallel.h"
 #include "SortedPrefix.h"
@@ -54,23 +55,75 @@ void TWordList::LoadText(std::string text) {
         SortAndAdopt<std::uint64_t>(text);
 }
 
-// A file this program saved is already in its final form: sorted, CR LF after
-// every line. It becomes the list as it is, without a copy.
-bool TWordList::AdoptIfSorted(std::string& text) {
-    std::vector<std::size_t> starts;
-    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    starts.reserve(lines + lines / 8 + 1);
-    TLineScanner scanner(text);
-    std::string_view line;
-    std::string_view previous;
-    std::size_t breakLength = 0;
-    while (scanner.Next(line, breakLength)) {
-        if (breakLength != kLineBreak.size() || (!starts.empty() && EntryLess(line, previous)))
-            return false;
-        starts.push_back(scanner.Offset(line));
-        previous = line;
+// Where each part of the text begins when it is cut into parts of whole lines,
+// each just after a LF, which always ends a line; the last element is the end.
+std::vector<std::size_t> TWordList::PartStarts(std::string_view text, std::size_t parts) {
+    std::vector<std::size_t> starts(parts + 1, text.size());
+    starts[0] = 0;
+    for (std::size_t part = 1; part < parts; ++part) {
+        const std::size_t lineFeed =
+            text.find('\n', std::max(starts[part - 1], text.size() / parts * part));
+        starts[part] = lineFeed == std::string::npos ? text.size() : lineFeed + 1;
     }
-    starts.push_back(text.size());
+    return starts;
+}
+
+// A file this program saved is already in its final form: sorted, CR LF after
+// every line. It becomes the list as it is, without a copy. The text is looked
+// at in parts, on a core each: the lines of each part are counted, then each
+// part checks its own lines and writes their starts in their place.
+bool TWordList::AdoptIfSorted(std::string& text) {
+    const std::size_t parts = PartsFor(text.size());
+    const std::vector<std::size_t> partStarts = PartStarts(text, parts);
+    const auto region = [&](std::size_t part) {
+        return std::string_view(text).substr(partStarts[part],
+                                             partStarts[part + 1] - partStarts[part]);
+    };
+    std::vector<std::size_t> firstLines(parts + 1, 0);
+    RunParts(parts, [&](std::size_t part) {
+        const std::string_view lines = region(part);
+        firstLines[part + 1] =
+            static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n'));
+    });
+    for (std::size_t part = 1; part <= parts; ++part)
+        firstLines[part] += firstLines[part - 1];
+
+    std::vector<std::size_t> starts;
+    starts.reserve(firstLines[parts] + firstLines[parts] / 8 + 1);
+    AdviseLargePages(starts.data(), starts.capacity() * sizeof(std::size_t));
+    starts.resize(firstLines[parts] + 1);
+    std::vector<char> inOrder(parts, 0);
+    RunParts(parts, [&](std::size_t part) {
+        TLineScanner scanner(region(part));
+        std::string_view line;
+        std::string_view previous;
+        std::size_t breakLength = 0;
+        std::size_t index = firstLines[part];
+        while (scanner.Next(line, breakLength)) {
+            // A line without its CR LF, or a lone CR inside, counts no line feed.
+            if (breakLength != kLineBreak.size() || index == firstLines[part + 1] ||
+                (index > firstLines[part] && EntryLess(line, previous)))
+                return;
+            starts[index++] = partStarts[part] + scanner.Offset(line);
+            previous = line;
+        }
+        inOrder[part] = index == firstLines[part + 1];
+    });
+    if (std::count(inOrder.begin(), inOrder.end(), 0) > 0)
+        return false;
+    starts.back() = text.size();
+    const auto lineAt = [&](std::size_t index) {
+        return std::string_view(text).substr(starts[index],
+                                             starts[index + 1] - starts[index] - kLineBreak.size());
+    };
+    // Where two parts meet, the first line of the one must not sort before the
+    // last line of the other.
+    for (std::size_t part = 1; part < parts; ++part) {
+        const std::size_t first = firstLines[part];
+        if (first > 0 && first < firstLines[part + 1] &&
+            EntryLess(lineAt(first), lineAt(first - 1)))
+            return false;
+    }
     text_ = std::move(text);
     starts_ = std::move(starts);
     return true;
@@ -93,16 +146,9 @@ template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text
         return EntryLess(lineOf(a), lineOf(b));
     };
 
-    // The text is cut into parts of whole lines, each just after a LF, which
-    // always ends a line; each part's lines are sorted on a thread of their own.
+    // Each part's lines are sorted on a thread of their own.
     const std::size_t parts = PartsFor(text.size());
-    std::vector<std::size_t> partStarts(parts + 1, text.size());
-    partStarts[0] = 0;
-    for (std::size_t part = 1; part < parts; ++part) {
-        const std::size_t lineFeed =
-            text.find('\n', std::max(partStarts[part - 1], text.size() / parts * part));
-        partStarts[part] = lineFeed == std::string::npos ? text.size() : lineFeed + 1;
-    }
+    const std::vector<std::size_t> partStarts = PartStarts(text, parts);
     std::vector<std::vector<TRecord>> runs(parts);
     RunParts(parts, [&](std::size_t part) {
         const std::string_view region = std::string_view(text).substr(
@@ -152,9 +198,11 @@ template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text
 
     std::string sorted;
     sorted.reserve(sliceBytes[parts] + sliceBytes[parts] / 8);
+    AdviseLargePages(sorted.data(), sorted.capacity());
     sorted.resize(sliceBytes[parts]);
     std::vector<std::size_t> starts;
     starts.reserve(sliceLines[parts] + sliceLines[parts] / 8 + 1);
+    AdviseLargePages(starts.data(), starts.capacity() * sizeof(std::size_t));
     starts.resize(sliceLines[parts] + 1);
     starts[sliceLines[parts]] = sorted.size();
     RunParts(parts, [&](std::size_t slice) {

@@ -72,6 +72,7 @@ class TWordList final {
     void MoveStarts(std::size_t from, std::size_t to);
     // Adds delta to every start from the one at first on.
     void AddToStarts(std::size_t first, std::ptrdiff_t delta);
+    static std::vector<std::size_t> PartStarts(std::string_view text, std::size_t parts);
     bool AdoptIfSorted(std::string& text);
     template <typename TOffset> void SortAndAdopt(const std::string& text);
 
