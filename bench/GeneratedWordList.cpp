@@ -1,11 +1,11 @@
 #include "GeneratedWordList.h"
 
-#include "wordlist/ByteSearch.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
+
+#include <string.h>
 
 std::string GenerateWordList(std::size_t lines) {
     static const char* const kEnglishNotes[] = {"", "", "(v)", "(adj)"};
@@ -47,11 +47,13 @@ double BestSeconds(const std::function<void()>& work, int repeats) {
 std::size_t CountWithMemmem(std::string_view text, std::string_view needle) {
     std::size_t hits = 0;
     for (std::size_t from = 0;;) {
-        const std::size_t found = FindBytes(text.substr(from), needle);
-        if (found == std::string_view::npos)
+        const void* found =
+            ::memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
+        if (!found)
             return hits;
         ++hits;
-        from += found + needle.size();
+        from =
+            static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + needle.size();
     }
 }
 

@@ -122,6 +122,12 @@ std::size_t PartsFor(std::size_t bytes) {
     return std::max<std::size_t>(1, std::min({Cores(), kMostParts, bytes / kLeastBytesPerPart}));
 }
 
+std::size_t PiecesFor(std::size_t bytes) {
+    constexpr std::size_t kPiecesPerThread = 4;
+    return std::max<std::size_t>(
+        1, std::min(std::min(Cores(), kMostParts) * kPiecesPerThread, bytes / kLeastBytesPerPart));
+}
+
 void RunParts(std::size_t parts, const std::function<void(std::size_t)>& work) {
     std::vector<std::exception_ptr> failures(parts);
     const std::function<void(std::size_t)> run = [&](std::size_t part) {
@@ -144,7 +150,7 @@ void RunParts(std::size_t parts, const std::function<void(std::size_t)>& work) {
 }
 
 void MoveBytes(char* data, std::size_t from, std::size_t to, std::size_t count) {
-    const std::size_t parts = PartsFor(count);
+    const std::size_t parts = PiecesFor(count);
     const std::size_t shift = from > to ? from - to : to - from;
     if (parts == 1 || shift == 0 || shift > count / parts) {
         std::memmove(data + to, data + from, count);

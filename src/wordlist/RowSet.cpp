@@ -13,6 +13,20 @@ TRowSet::TWord BitsBelow(std::size_t bit) {
     return bit >= kRowsPerWord ? ~TRowSet::TWord{0} : (TRowSet::TWord{1} << bit) - 1;
 }
 
+// How many bits of the words are set. A plain x86-64 build has no popcount
+// instruction and calls the C library for each word, which costs more than
+// the rest of a search for a rare word; where the processor has it, it is used.
+#if defined(__x86_64__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+std::size_t
+MembersIn(const TRowSet::TWord* words, std::size_t count) {
+    std::size_t members = 0;
+    for (std::size_t w = 0; w < count; ++w)
+        members += static_cast<std::size_t>(std::popcount(words[w]));
+    return members;
+}
+
 } // namespace
 
 TRowSet::TIterator::TIterator(const std::vector<TWord>& words, std::size_t word)
@@ -55,11 +69,9 @@ void TRowSet::CountFromBlock(std::size_t block) {
     if (block == 0)
         before_[0] = 0;
     for (std::size_t b = block; b < blocks; ++b) {
-        std::size_t members = 0;
-        const std::size_t end = std::min(words_.size(), (b + 1) * kWordsPerBlock);
-        for (std::size_t w = b * kWordsPerBlock; w < end; ++w)
-            members += static_cast<std::size_t>(std::popcount(words_[w]));
-        before_[b + 1] = before_[b] + members;
+        const std::size_t first = b * kWordsPerBlock;
+        const std::size_t end = std::min(words_.size(), first + kWordsPerBlock);
+        before_[b + 1] = before_[b] + MembersIn(words_.data() + first, end - first);
     }
 }
 
@@ -92,9 +104,8 @@ std::size_t TRowSet::Rank(std::size_t row) const {
     row = std::min(row, rows_);
     const std::size_t word = row / kRowsPerWord;
     const std::size_t block = word / kWordsPerBlock;
-    std::size_t members = before_[block];
-    for (std::size_t w = block * kWordsPerBlock; w < word; ++w)
-        members += static_cast<std::size_t>(std::popcount(words_[w]));
+    const std::size_t first = block * kWordsPerBlock;
+    std::size_t members = before_[block] + MembersIn(words_.data() + first, word - first);
     if (word < words_.size())
         members +=
             static_cast<std::size_t>(std::popcount(words_[word] & BitsBelow(row % kRowsPerWord)));

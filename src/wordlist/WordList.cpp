@@ -73,7 +73,7 @@ std::vector<std::size_t> TWordList::PartStarts(std::string_view text, std::size_
 // at in parts, on a core each: the lines of each part are counted, then each
 // part checks its own lines and writes their starts in their place.
 bool TWordList::AdoptIfSorted(std::string& text) {
-    const std::size_t parts = PartsFor(text.size());
+    const std::size_t parts = PiecesFor(text.size());
     const std::vector<std::size_t> partStarts = PartStarts(text, parts);
     const auto region = [&](std::size_t part) {
         return std::string_view(text).substr(partStarts[part],
@@ -307,7 +307,7 @@ void TWordList::MoveStarts(std::size_t from, std::size_t to) {
 
 void TWordList::AddToStarts(std::size_t first, std::ptrdiff_t delta) {
     const std::size_t count = starts_.size() - first;
-    const std::size_t parts = PartsFor(count * sizeof(std::size_t));
+    const std::size_t parts = PiecesFor(count * sizeof(std::size_t));
     RunParts(parts, [&](std::size_t part) {
         const std::size_t begin = first + count / parts * part;
         const std::size_t end =
@@ -337,7 +337,7 @@ TRowSet TWordList::Search(std::string_view query) const {
         return TRowSet(Count(), std::move(hits));
     // Each part is a run of whole lines of about the same number of bytes, and
     // begins at a line that begins a word of the hits, which it alone writes.
-    const std::size_t parts = PartsFor(text_.size());
+    const std::size_t parts = PiecesFor(text_.size());
     std::vector<std::size_t> firstLines(parts + 1, Count());
     for (std::size_t part = 0; part < parts; ++part) {
         const auto line = static_cast<std::size_t>(
