@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -70,60 +71,69 @@ std::vector<std::size_t> TWordList::PartStarts(std::string_view text, std::size_
 
 // A file this program saved is already in its final form: sorted, CR LF after
 // every line. It becomes the list as it is, without a copy. The text is looked
-// at in parts, on a core each: the lines of each part are counted, then each
-// part checks its own lines and writes their starts in their place.
+// at in pieces, on several cores: first each piece checks its lines and their
+// breaks, and stops at the first fault, so that a file out of order costs
+// little; then each piece counts its lines, and writes their starts in place.
 bool TWordList::AdoptIfSorted(std::string& text) {
-    const std::size_t parts = PiecesFor(text.size());
-    const std::vector<std::size_t> partStarts = PartStarts(text, parts);
-    const auto region = [&](std::size_t part) {
-        return std::string_view(text).substr(partStarts[part],
-                                             partStarts[part + 1] - partStarts[part]);
+    const std::size_t pieces = PiecesFor(text.size());
+    const std::vector<std::size_t> pieceStarts = PartStarts(text, pieces);
+    const auto piece = [&](std::size_t index) {
+        return std::string_view(text).substr(pieceStarts[index],
+                                             pieceStarts[index + 1] - pieceStarts[index]);
     };
-    std::vector<std::size_t> firstLines(parts + 1, 0);
-    RunParts(parts, [&](std::size_t part) {
-        const std::string_view lines = region(part);
-        firstLines[part + 1] =
-            static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n'));
-    });
-    for (std::size_t part = 1; part <= parts; ++part)
-        firstLines[part] += firstLines[part - 1];
-
-    std::vector<std::size_t> starts;
-    starts.reserve(firstLines[parts] + firstLines[parts] / 8 + 1);
-    AdviseLargePages(starts.data(), starts.capacity() * sizeof(std::size_t));
-    starts.resize(firstLines[parts] + 1);
-    std::vector<char> inOrder(parts, 0);
-    RunParts(parts, [&](std::size_t part) {
-        TLineScanner scanner(region(part));
+    std::vector<char> inOrder(pieces, 0);
+    // Each piece's first and last line, for the check where two pieces meet.
+    std::vector<std::string_view> firstLine(pieces);
+    std::vector<std::string_view> lastLine(pieces);
+    RunParts(pieces, [&](std::size_t index) {
+        TLineScanner scanner(piece(index));
         std::string_view line;
         std::string_view previous;
         std::size_t breakLength = 0;
-        std::size_t index = firstLines[part];
+        bool first = true;
         while (scanner.Next(line, breakLength)) {
-            // A line without its CR LF, or a lone CR inside, counts no line feed.
-            if (breakLength != kLineBreak.size() || index == firstLines[part + 1] ||
-                (index > firstLines[part] && EntryLess(line, previous)))
+            if (breakLength != kLineBreak.size() || (!first && EntryLess(line, previous)))
                 return;
-            starts[index++] = partStarts[part] + scanner.Offset(line);
+            if (first)
+                firstLine[index] = line;
+            first = false;
             previous = line;
         }
-        inOrder[part] = index == firstLines[part + 1];
+        lastLine[index] = previous;
+        inOrder[index] = 1;
     });
     if (std::count(inOrder.begin(), inOrder.end(), 0) > 0)
         return false;
-    starts.back() = text.size();
-    const auto lineAt = [&](std::size_t index) {
-        return std::string_view(text).substr(starts[index],
-                                             starts[index + 1] - starts[index] - kLineBreak.size());
-    };
-    // Where two parts meet, the first line of the one must not sort before the
-    // last line of the other.
-    for (std::size_t part = 1; part < parts; ++part) {
-        const std::size_t first = firstLines[part];
-        if (first > 0 && first < firstLines[part + 1] &&
-            EntryLess(lineAt(first), lineAt(first - 1)))
+    std::optional<std::string_view> before;
+    for (std::size_t index = 0; index < pieces; ++index) {
+        if (piece(index).empty())
+            continue;
+        if (before && EntryLess(firstLine[index], *before))
             return false;
+        before = lastLine[index];
     }
+
+    // Every line ends in CR LF, so a line begins after each LF.
+    std::vector<std::size_t> firstIndex(pieces + 1, 0);
+    RunParts(pieces, [&](std::size_t index) {
+        const std::string_view lines = piece(index);
+        firstIndex[index + 1] =
+            static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n'));
+    });
+    for (std::size_t index = 1; index <= pieces; ++index)
+        firstIndex[index] += firstIndex[index - 1];
+    std::vector<std::size_t> starts;
+    starts.reserve(firstIndex[pieces] + firstIndex[pieces] / 8 + 1);
+    AdviseLargePages(starts.data(), starts.capacity() * sizeof(std::size_t));
+    starts.resize(firstIndex[pieces] + 1);
+    RunParts(pieces, [&](std::size_t index) {
+        std::size_t at = pieceStarts[index];
+        for (std::size_t line = firstIndex[index]; line < firstIndex[index + 1]; ++line) {
+            starts[line] = at;
+            at = text.find('\n', at) + 1;
+        }
+    });
+    starts.back() = text.size();
     text_ = std::move(text);
     starts_ = std::move(starts);
     return true;
