@@ -3,10 +3,11 @@
 #include <QHeaderView>
 
 // The row header of a list box, whose rows all have the same height and none
-// of which is hidden. Qt's header looks at every row on each removal, which
-// takes milliseconds in a list of a million lines and holds up the painting of
-// a deleted entry; to this header a removal anywhere is the removal of its
-// last rows, since a row's place follows from its number alone.
+// of which is hidden. Qt's header moves or looks at its record of every row
+// behind an added or removed one, which takes milliseconds in a list of a
+// million lines and holds up the painting of the change; to this header a row
+// added or removed anywhere is one added or removed at its end, since a row's
+// place follows from its number alone.
 class TEqualRowsHeader final : public QHeaderView {
     Q_OBJECT
 
@@ -16,5 +17,5 @@ class TEqualRowsHeader final : public QHeaderView {
     void setModel(QAbstractItemModel* model) override;
 
   private:
-    void RowsRemoved(const QModelIndex& parent);
+    void RowsChanged(const QModelIndex& parent);
 };
