@@ -150,7 +150,7 @@ void RunParts(std::size_t parts, const std::function<void(std::size_t)>& work) {
 }
 
 void MoveBytes(char* data, std::size_t from, std::size_t to, std::size_t count) {
-    const std::size_t parts = PiecesFor(count);
+    const std::size_t parts = PartsFor(count);
     const std::size_t shift = from > to ? from - to : to - from;
     if (parts == 1 || shift == 0 || shift > count / parts) {
         std::memmove(data + to, data + from, count);

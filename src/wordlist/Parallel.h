@@ -7,9 +7,10 @@
 // core, and none of less than a mebibyte, where handing a part to another
 // thread would cost more than it saves.
 std::size_t PartsFor(std::size_t bytes);
-// The same for work whose parts do not depend on each other: a few for each
+// The same for a scan whose parts do not depend on each other: a few for each
 // thread, none of less than a mebibyte, so that a thread held up by other
-// programs leaves the rest of its share to the others.
+// programs leaves the rest of its share to the others. A move of memory keeps
+// to one part a thread, where more parts would only wait on memory longer.
 std::size_t PiecesFor(std::size_t bytes);
 
 // Runs work(part) for each part from 0 to parts - 1, on threads kept for the

@@ -317,7 +317,7 @@ void TWordList::MoveStarts(std::size_t from, std::size_t to) {
 
 void TWordList::AddToStarts(std::size_t first, std::ptrdiff_t delta) {
     const std::size_t count = starts_.size() - first;
-    const std::size_t parts = PiecesFor(count * sizeof(std::size_t));
+    const std::size_t parts = PartsFor(count * sizeof(std::size_t));
     RunParts(parts, [&](std::size_t part) {
         const std::size_t begin = first + count / parts * part;
         const std::size_t end =
