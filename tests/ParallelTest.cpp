@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -58,7 +58,10 @@ TEST(RunPartsTest, RunsEveryPartOnceAndPassesOnAFailure) {
 // The parts run at the same time, in a fresh process as much as later: each
 // part waits for all the others to have begun.
 TEST(RunPartsTest, RunsThePartsAtOnce) {
-    const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+    // As many parts as the largest work is cut into: one for each core there is.
+    const std::size_t parts = PartsFor(std::numeric_limits<std::size_t>::max());
+    if (parts < 2)
+        GTEST_SKIP() << "this process may use one core only";
     const auto together = [parts] {
         std::atomic<std::size_t> begun = 0;
         std::atomic<bool> allMet = true;

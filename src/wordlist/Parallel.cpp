@@ -13,13 +13,25 @@
 
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kLeastBytesPerPart = 1024 * 1024;
 // Past this many, the parts of a scan only wait on memory for each other.
 constexpr std::size_t kMostParts = 8;
 
+// The cores this process may run on: a machine's own count says nothing of a
+// program started with taskset, or in a container given two of them.
 std::size_t Cores() {
+#if defined(__linux__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&allowed)));
+#endif
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
