@@ -27,6 +27,8 @@ TEST(ByteSearchTest, FindsWhatAPlainSearchFinds) {
         const std::string_view view = std::string_view(haystack).substr(skip);
         ASSERT_EQ(FindBytes(view, needle), view.find(needle))
             << "needle \"" << needle << "\" in \"" << view << "\"";
+        ASSERT_EQ(FindBytesOnBaseInstructions(view, needle), view.find(needle))
+            << "needle \"" << needle << "\" in \"" << view << "\", on base instructions";
     }
 }
 
@@ -42,6 +44,8 @@ class FindBytesTest : public testing::TestWithParam<TFindCase> {};
 
 TEST_P(FindBytesTest, FindsTheFirstPlace) {
     EXPECT_EQ(FindBytes(GetParam().haystack, GetParam().needle), GetParam().found);
+    EXPECT_EQ(FindBytesOnBaseInstructions(GetParam().haystack, GetParam().needle),
+              GetParam().found);
 }
 
 INSTANTIATE_TEST_SUITE_P(

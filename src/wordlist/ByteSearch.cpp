@@ -88,9 +88,8 @@ __attribute__((target("avx2"))) TVectorFind Avx2Find(std::string_view haystack,
 
 #endif
 
-} // namespace
-
-std::size_t FindBytes(std::string_view haystack, std::string_view needle) {
+// The search with the widest vectors the processor has, or SSE2 only.
+std::size_t Find(std::string_view haystack, std::string_view needle, bool widest) {
     if (needle.empty())
         return 0;
     if (needle.size() > haystack.size())
@@ -103,13 +102,25 @@ std::size_t FindBytes(std::string_view haystack, std::string_view needle) {
 #if defined(__x86_64__)
     // Every x86-64 processor has SSE2; most have AVX2, twice as wide.
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    const TVectorFind vector = avx2 ? Avx2Find(haystack, needle) : Sse2Find(haystack, needle);
+    const TVectorFind vector =
+        widest && avx2 ? Avx2Find(haystack, needle) : Sse2Find(haystack, needle);
     if (vector.found != std::string_view::npos)
         return vector.found;
     // A place found here lies at or after the first place the vectors did not try.
     const std::size_t rest = PlainSearch(haystack.substr(vector.untried), needle);
     return rest == std::string_view::npos ? rest : vector.untried + rest;
 #else
+    (void)widest;
     return PlainSearch(haystack, needle);
 #endif
+}
+
+} // namespace
+
+std::size_t FindBytes(std::string_view haystack, std::string_view needle) {
+    return Find(haystack, needle, true);
+}
+
+std::size_t FindBytesOnBaseInstructions(std::string_view haystack, std::string_view needle) {
+    return Find(haystack, needle, false);
 }
