@@ -13,8 +13,8 @@
 #include "ui/MessageBoxes.h"
 #include "wordlist/EntryLine.h"
 
+#include "ui/LineField.h"
 #include <QApplication>
-#include <QLineEdit>
 #include <QTest>
 
 #include <cstdio>
