@@ -10,11 +10,11 @@
 #include "app/WindowSet.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "ui/LineField.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBoxes.h"
 #include "wordlist/EntryLine.h"
 
-#include "ui/LineField.h"
 #include <QApplication>
 #include <QTest>
 

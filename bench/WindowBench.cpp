@@ -11,13 +11,13 @@
 #include "app/WindowSet.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "ui/LineField.h"
 #include "ui/ListBox.h"
 #include "ui/MemoText.h"
 #include "ui/MessageBoxes.h"
 #include "wordlist/TextFile.h"
 #include "wordlist/WordList.h"
 
-#include "ui/LineField.h"
 #include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>

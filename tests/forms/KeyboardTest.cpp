@@ -4,8 +4,8 @@
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
 #include "forms/Unit6.h"
-
 #include "ui/LineField.h"
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "FormsTest.h"
 
 #include "forms/Unit2.h"
+#include "ui/LineField.h"
 #include "ui/ListBox.h"
 
-#include "ui/LineField.h"
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -4,10 +4,10 @@
 #include "forms/Unit4.h"
 #include "forms/Unit6.h"
 #include "ui/AccentKeypad.h"
+#include "ui/LineField.h"
 #include "ui/ListBox.h"
 #include "ui/MemoText.h"
 
-#include "ui/LineField.h"
 #include <QApplication>
 #include <QGlyphRun>
 #include <QImage>

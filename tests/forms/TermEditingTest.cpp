@@ -1,10 +1,13 @@
 #include "FormsTest.h"
+#include "SameLongText.h"
 
 #include "forms/Unit2.h"
+#include "ui/LineField.h"
 #include "ui/ListBox.h"
 #include "ui/MemoText.h"
+#include "ui/TextEdge.h"
+#include "wordlist/EntryLine.h"
 
-#include "ui/LineField.h"
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -214,6 +217,60 @@ TEST_F(TermEditingTest, AFailedSaveIsReportedAndKeepsTheTermInMemory) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text, QStringLiteral("Cannot create file data.txt."));
     EXPECT_EQ(Form1().WordList().Count(), 4u);
+}
+
+// An entry of some thirty thousand bytes, which the fields hold whole while
+// their line edits hold only what fits.
+class LongEntryEditingTest : public TermEditingTest {
+  protected:
+    void SetUp() override {
+        while (spanish.size() < 30000)
+            spanish += "caf\xE9 \x80\xA0x ";
+        spanish += "fin";
+        line = ComposeEntry("long", "note", spanish, "f");
+        WriteFiles("cat = gato\r\n" + line + "\r\n");
+        Start();
+        ClickRow(*Form1().ListBox1, 1);
+    }
+
+    std::string spanish;
+    std::string line;
+};
+
+TEST_F(LongEntryEditingTest, EditShowsTheLongWordAndSavesTheLineByteForByte) {
+    InDialogOpenedBy(*Form1().Edit1, [this] {
+        EXPECT_TRUE(SameLongText(Dialog().Edit3->Text(), DecodeWindows1252(spanish)));
+        EXPECT_LT(static_cast<const QLineEdit*>(Dialog().Edit3)->text().size(), 100);
+        ClickAdd();
+    });
+    EXPECT_TRUE(SameLongText(DataFile(), "cat = gato\r\n" + line + "\r\n"));
+}
+
+TEST_F(LongEntryEditingTest, TypingAtBothEndsOfTheLongWordIsSaved) {
+    InDialogOpenedBy(*Form1().Edit1, [this] {
+        TLineField& field = *Dialog().Edit3;
+        field.setFocus();
+        QTest::keyClick(&field, Qt::Key_Home);
+        Type(field, QStringLiteral("\u00f1"));
+        QTest::keyClick(&field, Qt::Key_End);
+        QTest::keyClicks(&field, "z");
+        ClickAdd();
+    });
+    EXPECT_EQ(DataFile(), "cat = gato\r\n" +
+                              ComposeEntry("long", "note", "\xF1" + spanish + "z", "f") + "\r\n");
+}
+
+TEST_F(LongEntryEditingTest, TheKeypadAppendsToTheLongWordWhereverTheCaretWas) {
+    InDialogOpenedBy(*Form1().Edit1, [this] {
+        Dialog().Edit3->SetCaret(0);
+        QTest::mouseClick(Dialog().findChild<QPushButton*>("Button3"), Qt::LeftButton);
+        EXPECT_TRUE(Dialog().Edit3->hasFocus());
+        QTest::keyClicks(Dialog().Edit3, "s");
+        ClickAdd();
+    });
+    EXPECT_TRUE(SameLongText(DataFile(), "cat = gato\r\n" +
+                                             ComposeEntry("long", "note", spanish + "\xE1s", "f") +
+                                             "\r\n"));
 }
 
 } // namespace
