@@ -74,6 +74,59 @@ bool TypesText(const QKeyEvent& event) {
            (first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
 }
 
+// A key that moves the caret, selecting on the way or not, and where it takes it.
+struct TCaretKey {
+    QKeySequence::StandardKey key;
+    bool selecting;
+    int (*target)(const TLineText& text);
+};
+
+int LineStart(const TLineText&) {
+    return 0;
+}
+int LineEnd(const TLineText& text) {
+    return text.Size();
+}
+int NextCharacter(const TLineText& text) {
+    return text.NextCharacter();
+}
+int PreviousCharacter(const TLineText& text) {
+    return text.PreviousCharacter();
+}
+int NextWord(const TLineText& text) {
+    return text.NextWord();
+}
+int PreviousWord(const TLineText& text) {
+    return text.PreviousWord();
+}
+
+// As on the desktops of this system, Left and Right with a selection go to its
+// start and its end.
+const TCaretKey kCaretKeys[] = {
+    {QKeySequence::MoveToStartOfLine, false, LineStart},
+    {QKeySequence::MoveToStartOfBlock, false, LineStart},
+    {QKeySequence::SelectStartOfLine, true, LineStart},
+    {QKeySequence::SelectStartOfBlock, true, LineStart},
+    {QKeySequence::MoveToEndOfLine, false, LineEnd},
+    {QKeySequence::MoveToEndOfBlock, false, LineEnd},
+    {QKeySequence::SelectEndOfLine, true, LineEnd},
+    {QKeySequence::SelectEndOfBlock, true, LineEnd},
+    {QKeySequence::MoveToNextChar, false,
+     [](const TLineText& text) {
+         return text.HasSelection() ? text.SelectionEnd() : text.NextCharacter();
+     }},
+    {QKeySequence::MoveToPreviousChar, false,
+     [](const TLineText& text) {
+         return text.HasSelection() ? text.SelectionStart() : text.PreviousCharacter();
+     }},
+    {QKeySequence::SelectNextChar, true, NextCharacter},
+    {QKeySequence::SelectPreviousChar, true, PreviousCharacter},
+    {QKeySequence::MoveToNextWord, false, NextWord},
+    {QKeySequence::MoveToPreviousWord, false, PreviousWord},
+    {QKeySequence::SelectNextWord, true, NextWord},
+    {QKeySequence::SelectPreviousWord, true, PreviousWord},
+};
+
 } // namespace
 
 TLineField::TLineField(QWidget* parent) : QLineEdit(parent) {
@@ -139,11 +192,7 @@ void TLineField::HoldWholeIfPasteMakesItLong(QClipboard::Mode mode) {
     const qsizetype pasted = QGuiApplication::clipboard()->text(mode).size();
     if (shown.size() - selectionLength() + pasted <= kLongText)
         return;
-    const int caret = cursorPosition();
-    const int anchor = !hasSelectedText()          ? caret
-                       : caret == selectionStart() ? selectionEnd()
-                                                   : selectionStart();
-    HoldWhole(shown, caret, anchor);
+    HoldWhole(shown, cursorPosition(), ShownAnchor());
 }
 
 void TLineField::ShowAroundCaretLater() {
@@ -155,13 +204,15 @@ void TLineField::ShowAroundCaretLater() {
         if (whole_) {
             ShowAroundCaret();
         } else if (QLineEdit::text().size() > kLongText) {
-            const int caret = cursorPosition();
-            const int anchor = !hasSelectedText()          ? caret
-                               : caret == selectionStart() ? selectionEnd()
-                                                           : selectionStart();
-            HoldWhole(QLineEdit::text(), caret, anchor);
+            HoldWhole(QLineEdit::text(), cursorPosition(), ShownAnchor());
         }
     });
+}
+
+int TLineField::ShownAnchor() const {
+    if (!hasSelectedText())
+        return cursorPosition();
+    return cursorPosition() == selectionStart() ? selectionEnd() : selectionStart();
 }
 
 QRect TLineField::TextArea() const {
@@ -269,11 +320,7 @@ void TLineField::TakeShownText() {
 }
 
 void TLineField::TakeShownSelection() {
-    const int caret = cursorPosition();
-    const int anchor = !hasSelectedText()          ? caret
-                       : caret == selectionStart() ? selectionEnd()
-                                                   : selectionStart();
-    whole_->Select(first_ + anchor, first_ + caret);
+    whole_->Select(first_ + ShownAnchor(), first_ + cursorPosition());
     ShowAroundCaretLater();
 }
 
@@ -327,6 +374,12 @@ bool TLineField::ApplyKey(const QKeyEvent& event) {
     TLineText& whole = *whole_;
     const bool editable = !isReadOnly();
     const auto is = [&event](QKeySequence::StandardKey key) { return event.matches(key); };
+    for (const TCaretKey& caretKey : kCaretKeys) {
+        if (is(caretKey.key)) {
+            whole.MoveCaret(caretKey.target(whole), caretKey.selecting);
+            return true;
+        }
+    }
     if (is(QKeySequence::Undo)) {
         if (editable)
             whole.Undo();
@@ -360,31 +413,6 @@ bool TLineField::ApplyKey(const QKeyEvent& event) {
             CopySelection(QClipboard::Clipboard);
             whole.DeleteForward();
         }
-    } else if (is(QKeySequence::MoveToStartOfLine) || is(QKeySequence::MoveToStartOfBlock)) {
-        whole.MoveCaret(0, false);
-    } else if (is(QKeySequence::MoveToEndOfLine) || is(QKeySequence::MoveToEndOfBlock)) {
-        whole.MoveCaret(whole.Size(), false);
-    } else if (is(QKeySequence::SelectStartOfLine) || is(QKeySequence::SelectStartOfBlock)) {
-        whole.MoveCaret(0, true);
-    } else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock)) {
-        whole.MoveCaret(whole.Size(), true);
-    } else if (is(QKeySequence::MoveToNextChar)) {
-        whole.MoveCaret(whole.HasSelection() ? whole.SelectionEnd() : whole.NextCharacter(), false);
-    } else if (is(QKeySequence::MoveToPreviousChar)) {
-        whole.MoveCaret(whole.HasSelection() ? whole.SelectionStart() : whole.PreviousCharacter(),
-                        false);
-    } else if (is(QKeySequence::SelectNextChar)) {
-        whole.MoveCaret(whole.NextCharacter(), true);
-    } else if (is(QKeySequence::SelectPreviousChar)) {
-        whole.MoveCaret(whole.PreviousCharacter(), true);
-    } else if (is(QKeySequence::MoveToNextWord)) {
-        whole.MoveCaret(whole.NextWord(), false);
-    } else if (is(QKeySequence::MoveToPreviousWord)) {
-        whole.MoveCaret(whole.PreviousWord(), false);
-    } else if (is(QKeySequence::SelectNextWord)) {
-        whole.MoveCaret(whole.NextWord(), true);
-    } else if (is(QKeySequence::SelectPreviousWord)) {
-        whole.MoveCaret(whole.PreviousWord(), true);
     } else if (is(QKeySequence::Delete)) {
         if (editable)
             whole.DeleteForward();

@@ -73,6 +73,8 @@ class TLineField final : public QLineEdit {
     int ShownWidth() const;
     int LastFitting(int from) const;
     int FirstFitting(int to) const;
+    // The other end of the line edit's own selection; its caret when nothing is selected.
+    int ShownAnchor() const;
     // What the line edit was made to hold by something other than this field.
     void TakeShownText();
     void TakeShownSelection();
