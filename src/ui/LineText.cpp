@@ -65,9 +65,9 @@ int TLineText::PreviousWord() const {
 int TLineText::CursorStep(int from, bool forward, bool byWords) const {
     const QTextLayout::CursorMode mode =
         byWords ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
-    for (int reach = kFirstReach;; reach *= 4) {
-        int start = std::max(0, from - reach);
-        int end = std::min(Size(), from + reach);
+    for (qsizetype reach = kFirstReach;; reach *= 4) {
+        int start = static_cast<int>(std::max<qsizetype>(0, from - reach));
+        int end = static_cast<int>(std::min<qsizetype>(Size(), from + reach));
         if (start > 0 && text_[start].isLowSurrogate())
             --start;
         if (end < Size() && text_[end].isLowSurrogate())
