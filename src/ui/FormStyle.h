@@ -32,8 +32,8 @@ TControl* AddControl(QWidget* parent, const char* name, const QRect& geometry, c
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
                        const QRect& geometry, const QFont& font);
 
-// A one-line text box that holds a line of any length: a word list line can be
-// far longer than the text box's usual limit of 32767 characters.
+// A one-line text box that holds a line of any length and draws only what fits
+// of it: a word list line can be megabytes long.
 TLineField* AddLineEdit(QWidget* parent, const char* name, const QRect& geometry,
                         const QFont& font);
 
