@@ -1,26 +1,29 @@
 // Prints what one very long line costs the windows: a data.txt line of 10 MB
 // among short ones, drawn offscreen. Measured: a repaint of the word list while
-// the line's row is in view, a click on that row, which puts the whole line into
-// the status line, with the status line's repaint, and the add-a-term dialog
-// filled with the line for Edit and repainted. Beside each stands the same work
-// with a short line in the long one's place.
+// the line's row is in view, the Up key onto that row, which puts the whole line
+// into the status line, with the status line's repaint, the status line's
+// repaint alone, and the add-a-term dialog filled with the line for Edit and
+// repainted. Beside each stands the same work with a short line in the long
+// one's place; below them, the peak memory of the run with the long line.
 
 #include "GeneratedWordList.h"
 #include "app/WindowSet.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "ui/LineField.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBoxes.h"
 #include "wordlist/EntryLine.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QTest>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -31,7 +34,7 @@ constexpr int kRepeats = 3;
 
 struct TFigures {
     double listRepaint = 0;
-    double click = 0;
+    double keyOnto = 0;
     double statusLineRepaint = 0;
     double editDialog = 0;
 };
@@ -56,12 +59,17 @@ TFigures Measure(const fs::path& folder, const std::string& line) {
 
     TFigures figures;
     figures.listRepaint = BestSeconds([&] { form1.ListBox1->viewport()->repaint(); }, kRepeats);
-    figures.click = 1e30;
+    figures.keyOnto = 1e30;
+    form1.ListBox1->setFocus();
     for (int run = 0; run < kRepeats; ++run) {
-        form1.ListBox1->setCurrentIndex(model.index(0, 0));
-        figures.click =
-            std::min(figures.click,
-                     BestSeconds([&] { form1.ListBox1->setCurrentIndex(model.index(row, 0)); }, 1));
+        form1.ListBox1->setCurrentIndex(model.index(row + 1, 0));
+        figures.keyOnto =
+            std::min(figures.keyOnto, BestSeconds(
+                                          [&] {
+                                              QTest::keyClick(form1.ListBox1, Qt::Key_Up);
+                                              form1.Edit2->repaint();
+                                          },
+                                          1));
     }
     figures.statusLineRepaint = BestSeconds([&] { form1.Edit2->repaint(); }, kRepeats);
     Tadd& dialog = *windows.Windows().add;
@@ -98,6 +106,9 @@ int main(int argc, char* argv[]) {
 
     const std::string longLine = "long = " + std::string(kLongLineBytes, 'x');
     const TFigures withLongLine = Measure(folder, longLine);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     const TFigures withShortLine = Measure(folder, "long = " + std::string(20, 'x'));
 
     std::printf("one data.txt line of %.1f MiB among six, best of %d runs\n\n",
@@ -105,11 +116,13 @@ int main(int argc, char* argv[]) {
     std::printf("%-44s %13s | %13s\n", "measured", "long line", "short line");
     PrintRow("word list repaint, the row in view", withLongLine.listRepaint,
              withShortLine.listRepaint);
-    PrintRow("click on the row, into the status line", withLongLine.click, withShortLine.click);
+    PrintRow("Up onto the row, into the status line, painted", withLongLine.keyOnto,
+             withShortLine.keyOnto);
     PrintRow("status line repaint", withLongLine.statusLineRepaint,
              withShortLine.statusLineRepaint);
     PrintRow("Edit dialog filled with the line, repainted", withLongLine.editDialog,
              withShortLine.editDialog);
+    std::printf("\npeak memory of the run with the long line: %.1f MiB\n", peakMiB);
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(folder);
     return 0;

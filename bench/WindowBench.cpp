@@ -11,6 +11,7 @@
 #include "app/WindowSet.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "ui/LineField.h"
 #include "ui/ListBox.h"
 #include "ui/MemoText.h"
 #include "ui/MessageBoxes.h"
@@ -19,7 +20,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -91,8 +91,8 @@ int Measure(const char* folder, int argc, char* argv[]) {
     const std::size_t hits = static_cast<std::size_t>(form1.ListBox2->model()->rowCount());
 
     Tadd& dialog = *windows.Windows().add;
-    dialog.Edit1->setText(QStringLiteral("mmm"));
-    dialog.Edit3->setText(QStringLiteral("nnn"));
+    dialog.Edit1->SetText(QStringLiteral("mmm"));
+    dialog.Edit3->SetText(QStringLiteral("nnn"));
     const double add = SecondsOfEvent([&] { dialog.Button1->click(); });
 
     form1.ListBox1->setCurrentIndex(form1.ListBox1->model()->index(0, 0));
@@ -102,8 +102,8 @@ int Measure(const char* folder, int argc, char* argv[]) {
     // reads it, makes its change to it and saves.
     fs::copy_file("data.txt", "data.txt.outside");
     fs::rename("data.txt.outside", "data.txt");
-    dialog.Edit1->setText(QStringLiteral("ooo"));
-    dialog.Edit3->setText(QStringLiteral("ppp"));
+    dialog.Edit1->SetText(QStringLiteral("ooo"));
+    dialog.Edit3->SetText(QStringLiteral("ppp"));
     const double addAfterOutside = SecondsOfEvent([&] { dialog.Button1->click(); });
 
     rusage usage{};

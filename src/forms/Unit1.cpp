@@ -9,6 +9,7 @@
 #include "ui/CaretLine.h"
 #include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
+#include "ui/LineField.h"
 #include "ui/ListBox.h"
 #include "ui/MemoText.h"
 #include "ui/MessageBoxes.h"
@@ -23,7 +24,6 @@
 #include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -260,8 +260,8 @@ void TForm1::ShowSelectedLine(const TListBox& listBox, const TWordListModel& lin
     const std::optional<std::size_t> row = listBox.SelectedRow();
     if (!row)
         return;
-    Edit2->setText(DecodeWindows1252(lines.Line(*row)));
-    Edit2->setCursorPosition(0);
+    Edit2->SetText(DecodeWindows1252(lines.Line(*row)));
+    Edit2->SetCaret(0);
 }
 
 void TForm1::Add2Click() {

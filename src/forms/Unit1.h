@@ -15,10 +15,10 @@
 class QAction;
 class QFileSystemWatcher;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class TLineField;
 class TListBox;
 struct TWindows;
 
@@ -48,7 +48,7 @@ class TForm1 final : public QMainWindow {
     QPushButton* Button9;
     TListBox* ListBox2;
     TListBox* ListBox1;
-    QLineEdit* Edit2;
+    TLineField* Edit2;
     QAction* Add2;
     QAction* Edit1;
     QAction* Delete2;

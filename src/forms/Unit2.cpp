@@ -4,18 +4,18 @@
 #include "Windows.h"
 #include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
+#include "ui/LineField.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TextEdge.h"
 #include "wordlist/ChangeRefused.h"
 #include "wordlist/EntryLine.h"
 #include "wordlist/FileError.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-QLineEdit* AddField(QWidget* parent, const char* name, int y, const QFont& font) {
+TLineField* AddField(QWidget* parent, const char* name, int y, const QFont& font) {
     return AddLineEdit(parent, name, {8, y, 249, 24}, font);
 }
 
@@ -66,10 +66,10 @@ void Tadd::FormCreate() {
 }
 
 void Tadd::Fill(const TEntryParts& parts) {
-    Edit1->setText(DecodeWindows1252(parts.EnglishWord));
-    Edit2->setText(DecodeWindows1252(parts.EnglishInfo));
-    Edit3->setText(DecodeWindows1252(parts.SpanishWord));
-    Edit4->setText(DecodeWindows1252(parts.SpanishInfo));
+    Edit1->SetText(DecodeWindows1252(parts.EnglishWord));
+    Edit2->SetText(DecodeWindows1252(parts.EnglishInfo));
+    Edit3->SetText(DecodeWindows1252(parts.SpanishWord));
+    Edit4->SetText(DecodeWindows1252(parts.SpanishInfo));
 }
 
 void Tadd::ShowModal() {
@@ -94,12 +94,12 @@ void Tadd::done(int result) {
 
 void Tadd::Button1Click() {
     RunHandler([this] {
-        if (!Edit1->text().isEmpty() && !Edit3->text().isEmpty()) {
+        if (!Edit1->Text().isEmpty() && !Edit3->Text().isEmpty()) {
             if (RefuseUnstorableText())
                 return;
             SaveTerm(ComposeEntry(
-                EncodeWindows1252(Edit1->text()).Bytes, EncodeWindows1252(Edit2->text()).Bytes,
-                EncodeWindows1252(Edit3->text()).Bytes, EncodeWindows1252(Edit4->text()).Bytes));
+                EncodeWindows1252(Edit1->Text()).Bytes, EncodeWindows1252(Edit2->Text()).Bytes,
+                EncodeWindows1252(Edit3->Text()).Bytes, EncodeWindows1252(Edit4->Text()).Bytes));
             windows_.Form1->ClearSearchInput();
         }
         Edit1->setFocus();
@@ -136,9 +136,9 @@ void Tadd::SaveTerm(const std::string& line) {
 // A character that the word list cannot hold is not saved as something else:
 // the user is told, and the fields keep their text, edit mode included.
 bool Tadd::RefuseUnstorableText() {
-    for (const QLineEdit* field : {Edit1, Edit2, Edit3, Edit4}) {
+    for (const TLineField* field : {Edit1, Edit2, Edit3, Edit4}) {
         if (const std::optional<char32_t> character =
-                FirstCharacterNotForEntryLines(field->text())) {
+                FirstCharacterNotForEntryLines(field->Text())) {
             TMessageBoxes::Show(
                 QStringLiteral("The character %1 cannot be stored in the word list.")
                     .arg(DescribeCharacter(*character)),
@@ -158,6 +158,6 @@ void Tadd::Button2Click() {
 }
 
 void Tadd::EmptyFields() {
-    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4})
-        field->clear();
+    for (TLineField* field : {Edit1, Edit2, Edit3, Edit4})
+        field->Clear();
 }

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-class QLineEdit;
 class QPushButton;
+class TLineField;
 struct TEntryParts;
 struct TWindows;
 
@@ -23,10 +23,10 @@ class Tadd final : public QDialog {
     void Fill(const TEntryParts& parts);
     void ShowModal();
 
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QLineEdit* Edit4;
+    TLineField* Edit1;
+    TLineField* Edit2;
+    TLineField* Edit3;
+    TLineField* Edit4;
     QPushButton* Button1;
     QPushButton* Button2;
 

@@ -1,11 +1,11 @@
 #include "AccentKeypad.h"
 
 #include "HandlerBoundary.h"
+#include "LineField.h"
 #include "MemoText.h"
 #include "PushButton.h"
 #include "TextEdge.h"
 
-#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace {
@@ -33,10 +33,10 @@ QString LetterOf(std::size_t key) {
 } // namespace
 
 TAccentKeypad::TAccentKeypad(QWidget* parent, int x, int y, int firstNumber, const QFont& font,
-                             QLineEdit& target)
+                             TLineField& target)
     : TAccentKeypad(parent, x, y, firstNumber, font, [&target](const QString& letter) {
           target.setFocus();
-          target.setText(target.text() + letter);
+          target.Append(letter);
       }) {}
 
 TAccentKeypad::TAccentKeypad(QWidget* parent, int x, int y, int firstNumber, const QFont& font,

@@ -5,11 +5,11 @@
 #include <array>
 #include <functional>
 
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QString;
 class QWidget;
+class TLineField;
 
 // A row of eight keys, 25 pixels square and 24 apart, for the letters a
 // keyboard without Spanish keys lacks: á é í ó ú ñ ç æ. A key focuses its target
@@ -22,7 +22,7 @@ class TAccentKeypad final {
 
     // The keys are named Button<firstNumber> onwards.
     TAccentKeypad(QWidget* parent, int x, int y, int firstNumber, const QFont& font,
-                  QLineEdit& target);
+                  TLineField& target);
     TAccentKeypad(QWidget* parent, int x, int y, int firstNumber, const QFont& font,
                   QPlainTextEdit& target);
 

@@ -1,10 +1,10 @@
 #include "FormStyle.h"
 
+#include "LineField.h"
 #include "PushButton.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 
@@ -25,9 +25,9 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
     return button;
 }
 
-QLineEdit* AddLineEdit(QWidget* parent, const char* name, const QRect& geometry,
-                       const QFont& font) {
-    auto* field = AddControl<QLineEdit>(parent, name, geometry, font);
+TLineField* AddLineEdit(QWidget* parent, const char* name, const QRect& geometry,
+                        const QFont& font) {
+    auto* field = AddControl<TLineField>(parent, name, geometry, font);
     field->setMaxLength(std::numeric_limits<int>::max());
     return field;
 }

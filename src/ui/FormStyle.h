@@ -8,9 +8,9 @@
 #include <utility>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QWidget;
+class TLineField;
 
 // The windows are laid out in fixed pixel positions, in a sans serif that has the
 // metrics the layouts were drawn for.
@@ -32,9 +32,10 @@ TControl* AddControl(QWidget* parent, const char* name, const QRect& geometry, c
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
                        const QRect& geometry, const QFont& font);
 
-// A one-line text box that holds a line of any length: a word list line can be
-// far longer than the text box's usual limit of 32767 characters.
-QLineEdit* AddLineEdit(QWidget* parent, const char* name, const QRect& geometry, const QFont& font);
+// A one-line text box that holds a line of any length and draws only what fits
+// of it: a word list line can be megabytes long.
+TLineField* AddLineEdit(QWidget* parent, const char* name, const QRect& geometry,
+                        const QFont& font);
 
 // A label at (x, y) that sizes itself to its text.
 QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y, const QFont& font);

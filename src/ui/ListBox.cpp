@@ -1,8 +1,11 @@
 #include "ListBox.h"
 
 #include "EqualRowsHeader.h"
+#include "TextEdge.h"
 #include "WordListModel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -93,6 +96,14 @@ QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex
 }
 
 void TListBox::keyPressEvent(QKeyEvent* event) {
+    // The view would copy the row as shown, shortened; the learner copies the line.
+    if (event->matches(QKeySequence::Copy)) {
+        if (const QModelIndex current = currentIndex(); current.isValid())
+            QGuiApplication::clipboard()->setText(
+                DecodeWindows1252(model_.Line(static_cast<std::size_t>(current.row()))));
+        event->accept();
+        return;
+    }
     // With nothing selected the current row is only where the view drew its focus
     // frame; a move starts before the first row, so that Down selects the first.
     if (!SelectedRow() && MovesTheSelection(event->key()))

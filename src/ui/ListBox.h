@@ -15,7 +15,8 @@ class TWordListModel;
 // When the selected line goes, nothing is selected: the view does not move the
 // selection on to a neighbour, which the user never chose. Otherwise a selection
 // stays until the learner selects another line: a click below the rows or a
-// Ctrl+click on the selected line leaves it as it is.
+// Ctrl+click on the selected line leaves it as it is. Ctrl+C copies the whole
+// line of the current row, however shortened the row shows it.
 class TListBox final : public QTableView {
     Q_OBJECT
 

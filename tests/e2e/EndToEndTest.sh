@@ -5,16 +5,12 @@
 # program wrote.
 set -euo pipefail
 
-program=$(realpath "$1")
-data=$(realpath "$2")
-source "$(dirname "$0")/XSession.sh"
-source "$(dirname "$0")/WindowSteps.sh"
+source "$(dirname "$0")/ProgramInFolder.sh"
 
 holds_new_term() {
     grep -q $'^zebra crossing = paso de cebra(el)\r$' "$work/data.txt"
 }
 
-cp "$data/data.txt" "$data/help.txt" "$data/reference.txt" "$work/"
 start_program "$work" "$program"
 app=$started
 

@@ -4,12 +4,8 @@
 # was and no temporary file left, rather than in the program being killed.
 set -euo pipefail
 
-program=$(realpath "$1")
-data=$(realpath "$2")
-source "$(dirname "$0")/XSession.sh"
-source "$(dirname "$0")/WindowSteps.sh"
+source "$(dirname "$0")/ProgramInFolder.sh"
 
-cp "$data/data.txt" "$data/help.txt" "$data/reference.txt" "$work/"
 # bash counts the limit in blocks of 1024 bytes.
 limit=$(($(stat -c %s "$work/data.txt") / 2048))
 start_program "$work" bash -c "ulimit -f $limit && exec '$program'"

@@ -5,12 +5,8 @@
 # wait and when the save gives up and says that another copy is saving.
 set -euo pipefail
 
-program=$(realpath "$1")
-data=$(realpath "$2")
-source "$(dirname "$0")/XSession.sh"
-source "$(dirname "$0")/WindowSteps.sh"
+source "$(dirname "$0")/ProgramInFolder.sh"
 
-cp "$data/data.txt" "$data/help.txt" "$data/reference.txt" "$work/"
 start_program "$work" "$program"
 app=$started
 main=$(window_named "Quelvana" "$app")

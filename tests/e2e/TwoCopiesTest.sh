@@ -4,12 +4,8 @@
 # data.txt must keep both.
 set -euo pipefail
 
-program=$(realpath "$1")
-data=$(realpath "$2")
-source "$(dirname "$0")/XSession.sh"
-source "$(dirname "$0")/WindowSteps.sh"
+source "$(dirname "$0")/ProgramInFolder.sh"
 
-cp "$data/data.txt" "$data/help.txt" "$data/reference.txt" "$work/"
 start_program "$work" "$program"
 first=$started
 first_window=$(window_named "Quelvana" "$first")

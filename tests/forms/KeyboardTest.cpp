@@ -4,9 +4,9 @@
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
 #include "forms/Unit6.h"
+#include "ui/LineField.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -99,9 +99,9 @@ TEST_F(KeyboardTest, EnterInTheDialogsFieldsPressesNoButton) {
     QSignalSpy exits(dialog.Button2, &QPushButton::clicked);
     QTimer::singleShot(0, [&] {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        dialog.Edit1->setText(QStringLiteral("bird"));
-        dialog.Edit3->setText(QString::fromUtf8("pájaro"));
-        for (QLineEdit* field : {dialog.Edit1, dialog.Edit2, dialog.Edit3, dialog.Edit4}) {
+        dialog.Edit1->SetText(QStringLiteral("bird"));
+        dialog.Edit3->SetText(QString::fromUtf8("pájaro"));
+        for (TLineField* field : {dialog.Edit1, dialog.Edit2, dialog.Edit3, dialog.Edit4}) {
             field->setFocus();
             QTest::keyClick(field, Qt::Key_Return);
         }

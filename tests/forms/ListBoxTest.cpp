@@ -1,11 +1,11 @@
 #include "FormsTest.h"
 
 #include "forms/Unit2.h"
+#include "ui/LineField.h"
 #include "ui/ListBox.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -34,7 +34,7 @@ class ListBoxTest : public FormsTest {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Form1()));
     }
 
-    std::string StatusLine() const { return Form1().Edit2->text().toStdString(); }
+    std::string StatusLine() const { return Form1().Edit2->Text().toStdString(); }
     // A point in the list below its last row.
     static QPoint BelowTheRows(const TListBox& listBox) {
         const QRect last = listBox.visualRect(listBox.model()->index(4, 0));
@@ -173,7 +173,7 @@ TEST_F(DoubleClickBelowTheRowsTest, EditsTheSelectedEntry) {
     ClickRow(*Form1().ListBox1, 3);
     std::optional<QString> english;
     QTimer::singleShot(0, [this, &english] {
-        english = Windows().add->Edit1->text();
+        english = Windows().add->Edit1->Text();
         Windows().add->close();
     });
     DoubleClickBelowTheRows();

@@ -4,13 +4,13 @@
 #include "forms/Unit4.h"
 #include "forms/Unit6.h"
 #include "ui/AccentKeypad.h"
+#include "ui/LineField.h"
 #include "ui/ListBox.h"
 #include "ui/MemoText.h"
 
 #include <QApplication>
 #include <QGlyphRun>
 #include <QImage>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -159,7 +159,7 @@ TEST_F(NoBreakSpaceTest, IsSearchedAsTyped) {
 
 TEST_F(NoBreakSpaceTest, ALineCopiedFromTheStatusLineFindsItself) {
     ClickRow(*Form1().ListBox1, 2);
-    ASSERT_EQ(Form1().Edit2->text(), kNoWay);
+    ASSERT_EQ(Form1().Edit2->Text(), kNoWay);
     Form1().Edit2->selectAll();
     Form1().Edit2->copy();
     Form1().Memo1->paste();
@@ -258,20 +258,20 @@ TEST_F(MainWindowTest, ClearEmptiesInputAndResults) {
 
 TEST_F(MainWindowTest, ClickKeysAndTypeAheadShowTheLineInTheStatusLine) {
     ClickRow(*Form1().ListBox1, 2);
-    EXPECT_EQ(Form1().Edit2->text(), QString::fromUtf8("coffee = café(el)"));
+    EXPECT_EQ(Form1().Edit2->Text(), QString::fromUtf8("coffee = café(el)"));
 
     QTest::keyClick(Form1().ListBox1, Qt::Key_Down);
-    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("doghouse = caseta"));
+    EXPECT_EQ(Form1().Edit2->Text(), QStringLiteral("doghouse = caseta"));
 
     QTest::keyClicks(Form1().ListBox1, "ho");
-    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("house = casa"));
+    EXPECT_EQ(Form1().Edit2->Text(), QStringLiteral("house = casa"));
 
     QTest::keyClicks(Form1().Memo1, "gato");
     QTest::mouseClick(Form1().search, Qt::LeftButton);
     ClickRow(*Form1().ListBox2, 0);
-    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("cat = gato"));
+    EXPECT_EQ(Form1().Edit2->Text(), QStringLiteral("cat = gato"));
     ClickRow(*Form1().ListBox1, 4);
-    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("house = casa"))
+    EXPECT_EQ(Form1().Edit2->Text(), QStringLiteral("house = casa"))
         << "clicking the line already selected shows it again";
     EXPECT_TRUE(Form1().Edit2->isReadOnly());
 }
@@ -312,7 +312,7 @@ TEST_F(FormsTest, DeleteShowsTheEntryItIsAboutToRemove) {
     QTest::keyClicks(Form1().Memo1, "casa");
     QTest::mouseClick(Form1().search, Qt::LeftButton);
     ClickRow(*Form1().ListBox2, 0);
-    ASSERT_EQ(Form1().Edit2->text(), QStringLiteral("house = casa"));
+    ASSERT_EQ(Form1().Edit2->Text(), QStringLiteral("house = casa"));
 
     std::vector<bool> entryInView;
     TMessageBoxes::SetResponder([&](const TMessageBoxRequest& request) {
@@ -338,7 +338,7 @@ TEST_F(MainWindowTest, AfterADeleteNothingIsSelected) {
     Form1().Delete2->trigger();
     EXPECT_EQ(Form1().WordList().Count(), 5u);
     EXPECT_FALSE(Form1().SelectedEntry());
-    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("cat = gato"))
+    EXPECT_EQ(Form1().Edit2->Text(), QStringLiteral("cat = gato"))
         << "the status line keeps its text";
     boxes.clear();
     Form1().Delete2->trigger();
@@ -352,12 +352,12 @@ TEST_F(MainWindowTest, AfterADeleteNothingIsSelected) {
 // selected, and the next change is made to the new file.
 TEST_F(MainWindowTest, FollowsADataFileReplacedWhileItRuns) {
     ClickRow(*Form1().ListBox1, 4);
-    ASSERT_EQ(Form1().Edit2->text(), QStringLiteral("house = casa"));
+    ASSERT_EQ(Form1().Edit2->Text(), QStringLiteral("house = casa"));
     folder.Write("data.txt.new", "ant = hormiga\r\nhouse = casa\r\n");
     std::filesystem::rename(folder.File("data.txt.new"), folder.File("data.txt"));
     QTRY_COMPARE(Form1().ListBox1->model()->rowCount(), 2);
     EXPECT_EQ(Form1().SelectedEntry(), std::optional<std::size_t>(1));
-    EXPECT_EQ(Form1().Edit2->text(), QStringLiteral("house = casa"));
+    EXPECT_EQ(Form1().Edit2->Text(), QStringLiteral("house = casa"));
 
     Form1().Delete2->trigger();
     EXPECT_EQ(folder.Read("data.txt"), "ant = hormiga\r\n");
@@ -427,9 +427,9 @@ TEST_F(FormsTest, ALongLineIsShortenedInTheListsAndWholeElsewhere) {
         EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
     }
     ClickRow(*Form1().ListBox1, 1);
-    EXPECT_TRUE(Form1().Edit2->text() == QString::fromStdString("long = " + spanish));
+    EXPECT_TRUE(Form1().Edit2->Text() == QString::fromStdString("long = " + spanish));
     QTimer::singleShot(0, [this, &spanish] {
-        EXPECT_TRUE(Windows().add->Edit3->text() == QString::fromStdString(spanish));
+        EXPECT_TRUE(Windows().add->Edit3->Text() == QString::fromStdString(spanish));
         Windows().add->close();
     });
     Form1().Edit1->trigger();

@@ -1,11 +1,11 @@
 #include "FormsTest.h"
 
 #include "forms/Unit2.h"
+#include "ui/LineField.h"
 #include "ui/ListBox.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -58,8 +58,8 @@ void SaveInDialog(QAction& action, Tadd& dialog, const QString& spanish,
                   const std::function<void()>& arm) {
     QTimer::singleShot(0, [&dialog, spanish, arm] {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        dialog.Edit1->setText(QStringLiteral("bird"));
-        dialog.Edit3->setText(spanish);
+        dialog.Edit1->SetText(QStringLiteral("bird"));
+        dialog.Edit3->SetText(spanish);
         QApplication::processEvents();
         arm();
         QTest::mouseClick(dialog.Button1, Qt::LeftButton);

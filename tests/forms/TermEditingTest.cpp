@@ -1,11 +1,14 @@
 #include "FormsTest.h"
+#include "SameLongText.h"
 
 #include "forms/Unit2.h"
+#include "ui/LineField.h"
 #include "ui/ListBox.h"
 #include "ui/MemoText.h"
+#include "ui/TextEdge.h"
+#include "wordlist/EntryLine.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -26,10 +29,10 @@ class TermEditingTest : public FormsTest {
 
     void FillDialog(const QString& english, const QString& englishInfo, const QString& spanish,
                     const QString& spanishInfo) const {
-        Dialog().Edit1->setText(english);
-        Dialog().Edit2->setText(englishInfo);
-        Dialog().Edit3->setText(spanish);
-        Dialog().Edit4->setText(spanishInfo);
+        Dialog().Edit1->SetText(english);
+        Dialog().Edit2->SetText(englishInfo);
+        Dialog().Edit3->SetText(spanish);
+        Dialog().Edit4->SetText(spanishInfo);
     }
     void ClickAdd() const { QTest::mouseClick(Dialog().Button1, Qt::LeftButton); }
 
@@ -54,7 +57,7 @@ TEST_F(TermEditingTest, AddSavesTheTermAndStaysOpenForTheNext) {
         FillDialog("house", "noun", QString::fromUtf8("casa"), "f");
         ClickAdd();
         EXPECT_TRUE(Dialog().isVisible());
-        EXPECT_TRUE(Dialog().Edit1->text().isEmpty() && Dialog().Edit4->text().isEmpty());
+        EXPECT_TRUE(Dialog().Edit1->Text().isEmpty() && Dialog().Edit4->Text().isEmpty());
         EXPECT_TRUE(Dialog().Edit1->hasFocus());
     });
     EXPECT_EQ(DataFile(),
@@ -66,7 +69,7 @@ TEST_F(TermEditingTest, KeypadWritesIntoTheSpanishWord) {
     InDialogOpenedBy(*Form1().Add2, [this] {
         QTest::mouseClick(Dialog().findChild<QPushButton*>("Button8"), Qt::LeftButton);
         QTest::mouseClick(Dialog().findChild<QPushButton*>("Button3"), Qt::LeftButton);
-        EXPECT_EQ(Dialog().Edit3->text(), QString::fromUtf8("ñá"));
+        EXPECT_EQ(Dialog().Edit3->Text(), QString::fromUtf8("ñá"));
         EXPECT_TRUE(Dialog().Edit3->hasFocus());
     });
 }
@@ -75,7 +78,7 @@ TEST_F(TermEditingTest, WithoutBothWordsNothingIsSavedAndNothingSaid) {
     FillDialog("tree", "", "", "m");
     ClickAdd();
     EXPECT_EQ(Form1().WordList().Count(), 3u);
-    EXPECT_EQ(Dialog().Edit1->text(), QStringLiteral("tree"));
+    EXPECT_EQ(Dialog().Edit1->Text(), QStringLiteral("tree"));
     EXPECT_TRUE(boxes.empty());
 
     FillDialog(" ", "", " ", "");
@@ -90,7 +93,7 @@ TEST_F(TermEditingTest, ACharacterTheListCannotHoldIsRefusedAndNothingIsLost) {
     EXPECT_EQ(
         boxes[0].Text,
         QString::fromUtf8("The character \"🌳\" (U+1F333) cannot be stored in the word list."));
-    EXPECT_EQ(Dialog().Edit3->text(), QString::fromUtf8("árbol🌳"));
+    EXPECT_EQ(Dialog().Edit3->Text(), QString::fromUtf8("árbol🌳"));
     EXPECT_EQ(Form1().WordList().Count(), 3u);
     EXPECT_EQ(DataFile(), "house (noun) = casa\r\ncat = gato\r\ndog = perro\r\n");
 }
@@ -102,9 +105,9 @@ TEST_F(TermEditingTest, EditReplacesTheSelectedEntryInItsNormalForm) {
 
     ClickRow(*Form1().ListBox1, 2);
     InDialogOpenedBy(*Form1().Edit1, [this] {
-        EXPECT_EQ(Dialog().Edit1->text(), QStringLiteral("house"));
-        EXPECT_EQ(Dialog().Edit2->text(), QStringLiteral("noun"));
-        EXPECT_EQ(Dialog().Edit3->text(), QStringLiteral("casa"));
+        EXPECT_EQ(Dialog().Edit1->Text(), QStringLiteral("house"));
+        EXPECT_EQ(Dialog().Edit2->Text(), QStringLiteral("noun"));
+        EXPECT_EQ(Dialog().Edit3->Text(), QStringLiteral("casa"));
         ClickAdd();
     });
     EXPECT_EQ(DataFile(), "cat = gato\r\ndog = perro\r\nhouse(noun) = casa\r\n");
@@ -113,7 +116,7 @@ TEST_F(TermEditingTest, EditReplacesTheSelectedEntryInItsNormalForm) {
 TEST_F(TermEditingTest, AfterAnEditIsSavedNothingIsSelected) {
     ClickRow(*Form1().ListBox1, 0);
     InDialogOpenedBy(*Form1().Edit1, [this] {
-        Dialog().Edit3->setText(QStringLiteral("gata"));
+        Dialog().Edit3->SetText(QStringLiteral("gata"));
         ClickAdd();
     });
     EXPECT_EQ(DataFile(), "cat = gata\r\ndog = perro\r\nhouse (noun) = casa\r\n");
@@ -127,14 +130,14 @@ TEST_F(TermEditingTest, AnEditOfAnEntryRemovedElsewhereIsRefusedAndKeptInTheFiel
     ClickRow(*Form1().ListBox1, 0);
     InDialogOpenedBy(*Form1().Edit1, [this] {
         folder.Write("data.txt", "dog = perro\r\n");
-        Dialog().Edit3->setText(QStringLiteral("gata"));
+        Dialog().Edit3->SetText(QStringLiteral("gata"));
         ClickAdd();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(boxes[0].Text.startsWith(
             QStringLiteral("Your edit was not saved: \"cat = gato\" is no longer in data.txt")))
             << boxes[0].Text.toStdString();
         EXPECT_EQ(DataFile(), "dog = perro\r\n");
-        EXPECT_EQ(Dialog().Edit3->text(), QStringLiteral("gata"));
+        EXPECT_EQ(Dialog().Edit3->Text(), QStringLiteral("gata"));
         ClickAdd();
     });
     EXPECT_EQ(DataFile(), "cat = gata\r\ndog = perro\r\n");
@@ -146,7 +149,7 @@ TEST_F(TermEditingTest, DoubleClickEditsAndTheResultsKeepTheOldLine) {
     const QRect row = Form1().ListBox1->visualRect(Form1().ListBox1->model()->index(1, 0));
     QTimer::singleShot(0, [this] {
         EXPECT_TRUE(Dialog().isVisible());
-        Dialog().Edit3->setText(QStringLiteral("perrito"));
+        Dialog().Edit3->SetText(QStringLiteral("perrito"));
         ClickAdd();
         Dialog().close();
     });
@@ -172,9 +175,9 @@ TEST_F(TermEditingTest, ADialogOpenedToAddNeverRemovesAnEntry) {
 TEST_F(TermEditingTest, AnEmptiedWordEndsEditModeSoTheNextSaveAddsBeside) {
     ClickRow(*Form1().ListBox1, 0);
     InDialogOpenedBy(*Form1().Edit1, [this] {
-        Dialog().Edit3->clear();
+        Dialog().Edit3->Clear();
         ClickAdd();
-        Dialog().Edit3->setText(QStringLiteral("gatito"));
+        Dialog().Edit3->SetText(QStringLiteral("gatito"));
         ClickAdd();
     });
     EXPECT_EQ(Form1().WordList().Count(), 4u);
@@ -187,7 +190,7 @@ TEST_F(TermEditingTest, ExitEmptiesTheFieldsAndFocusesTheSearchInput) {
         FillDialog("a", "b", "c", "d");
         QTest::mouseClick(Dialog().Button2, Qt::LeftButton);
     });
-    EXPECT_TRUE(Dialog().Edit1->text().isEmpty() && Dialog().Edit2->text().isEmpty());
+    EXPECT_TRUE(Dialog().Edit1->Text().isEmpty() && Dialog().Edit2->Text().isEmpty());
     EXPECT_FALSE(Dialog().isVisible());
     EXPECT_EQ(Form1().focusWidget(), Form1().Memo1);
 }
@@ -196,11 +199,11 @@ TEST_F(TermEditingTest, AddAfterAnUnsavedEditStartsEmptyAndOtherwiseKeepsTheFiel
     ClickRow(*Form1().ListBox1, 0);
     InDialogOpenedBy(*Form1().Edit1, [] {});
     InDialogOpenedBy(*Form1().Add2, [this] {
-        EXPECT_TRUE(Dialog().Edit1->text().isEmpty() && Dialog().Edit3->text().isEmpty());
+        EXPECT_TRUE(Dialog().Edit1->Text().isEmpty() && Dialog().Edit3->Text().isEmpty());
         FillDialog("bird", "", QString::fromUtf8("pájaro"), "");
     });
     InDialogOpenedBy(*Form1().Add2, [this] {
-        EXPECT_EQ(Dialog().Edit1->text(), QStringLiteral("bird"))
+        EXPECT_EQ(Dialog().Edit1->Text(), QStringLiteral("bird"))
             << "closing in add mode leaves the fields as they were";
     });
     EXPECT_EQ(Form1().WordList().Count(), 3u);
@@ -214,6 +217,60 @@ TEST_F(TermEditingTest, AFailedSaveIsReportedAndKeepsTheTermInMemory) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text, QStringLiteral("Cannot create file data.txt."));
     EXPECT_EQ(Form1().WordList().Count(), 4u);
+}
+
+// An entry of some thirty thousand bytes, which the fields hold whole while
+// their line edits hold only what fits.
+class LongEntryEditingTest : public TermEditingTest {
+  protected:
+    void SetUp() override {
+        while (spanish.size() < 30000)
+            spanish += "caf\xE9 \x80\xA0x ";
+        spanish += "fin";
+        line = ComposeEntry("long", "note", spanish, "f");
+        WriteFiles("cat = gato\r\n" + line + "\r\n");
+        Start();
+        ClickRow(*Form1().ListBox1, 1);
+    }
+
+    std::string spanish;
+    std::string line;
+};
+
+TEST_F(LongEntryEditingTest, EditShowsTheLongWordAndSavesTheLineByteForByte) {
+    InDialogOpenedBy(*Form1().Edit1, [this] {
+        EXPECT_TRUE(SameLongText(Dialog().Edit3->Text(), DecodeWindows1252(spanish)));
+        EXPECT_LT(static_cast<const QLineEdit*>(Dialog().Edit3)->text().size(), 100);
+        ClickAdd();
+    });
+    EXPECT_TRUE(SameLongText(DataFile(), "cat = gato\r\n" + line + "\r\n"));
+}
+
+TEST_F(LongEntryEditingTest, TypingAtBothEndsOfTheLongWordIsSaved) {
+    InDialogOpenedBy(*Form1().Edit1, [this] {
+        TLineField& field = *Dialog().Edit3;
+        field.setFocus();
+        QTest::keyClick(&field, Qt::Key_Home);
+        Type(field, QStringLiteral("\u00f1"));
+        QTest::keyClick(&field, Qt::Key_End);
+        QTest::keyClicks(&field, "z");
+        ClickAdd();
+    });
+    EXPECT_EQ(DataFile(), "cat = gato\r\n" +
+                              ComposeEntry("long", "note", "\xF1" + spanish + "z", "f") + "\r\n");
+}
+
+TEST_F(LongEntryEditingTest, TheKeypadAppendsToTheLongWordWhereverTheCaretWas) {
+    InDialogOpenedBy(*Form1().Edit1, [this] {
+        Dialog().Edit3->SetCaret(0);
+        QTest::mouseClick(Dialog().findChild<QPushButton*>("Button3"), Qt::LeftButton);
+        EXPECT_TRUE(Dialog().Edit3->hasFocus());
+        QTest::keyClicks(Dialog().Edit3, "s");
+        ClickAdd();
+    });
+    EXPECT_TRUE(SameLongText(DataFile(), "cat = gato\r\n" +
+                                             ComposeEntry("long", "note", spanish + "\xE1s", "f") +
+                                             "\r\n"));
 }
 
 } // namespace
