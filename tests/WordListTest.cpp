@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include <algorithm>
 #include <cstdint>
 #include <random>

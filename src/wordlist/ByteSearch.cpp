@@ -4,7 +4,11 @@
 #include <cstring>
 #include <functional>
 
-#if defined(__x86_64__)
+// The vector searches are written for x86-64. A build for another processor,
+// or one made with QUELVANA_PLAIN_INSTRUCTIONS to try the portable search on
+// this one, has the plain search alone.
+#if defined(__x86_64__) && !defined(QUELVANA_PLAIN_INSTRUCTIONS)
+#define QUELVANA_VECTOR_SEARCH
 #include <immintrin.h>
 #endif
 
@@ -18,7 +22,7 @@ std::size_t PlainSearch(std::string_view haystack, std::string_view needle) {
                                    : static_cast<std::size_t>(found - haystack.begin());
 }
 
-#if defined(__x86_64__)
+#if defined(QUELVANA_VECTOR_SEARCH)
 
 // Whether the needle's inner bytes follow at a place where its first and last
 // byte already match.
@@ -99,7 +103,7 @@ std::size_t Find(std::string_view haystack, std::string_view needle, bool widest
         return found ? static_cast<std::size_t>(static_cast<const char*>(found) - haystack.data())
                      : std::string_view::npos;
     }
-#if defined(__x86_64__)
+#if defined(QUELVANA_VECTOR_SEARCH)
     // Every x86-64 processor has SSE2; most have AVX2, twice as wide.
     static const bool avx2 = __builtin_cpu_supports("avx2");
     const TVectorFind vector =

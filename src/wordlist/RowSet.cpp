@@ -16,7 +16,7 @@ TRowSet::TWord BitsBelow(std::size_t bit) {
 // How many bits of the words are set. A plain x86-64 build has no popcount
 // instruction and calls the C library for each word, which costs more than
 // the rest of a search for a rare word; where the processor has it, it is used.
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(QUELVANA_PLAIN_INSTRUCTIONS)
 __attribute__((target_clones("popcnt", "default")))
 #endif
 std::size_t
