@@ -13,18 +13,33 @@ TRowSet::TWord BitsBelow(std::size_t bit) {
     return bit >= kRowsPerWord ? ~TRowSet::TWord{0} : (TRowSet::TWord{1} << bit) - 1;
 }
 
-// How many bits of the words are set. A plain x86-64 build has no popcount
-// instruction and calls the C library for each word, which costs more than
-// the rest of a search for a rare word; where the processor has it, it is used.
-#if defined(__x86_64__) && !defined(QUELVANA_PLAIN_INSTRUCTIONS)
-__attribute__((target_clones("popcnt", "default")))
-#endif
-std::size_t
-MembersIn(const TRowSet::TWord* words, std::size_t count) {
+[[gnu::always_inline]] inline std::size_t CountBits(const TRowSet::TWord* words,
+                                                    std::size_t count) {
     std::size_t members = 0;
     for (std::size_t w = 0; w < count; ++w)
         members += static_cast<std::size_t>(std::popcount(words[w]));
     return members;
+}
+
+// A plain x86-64 build has no popcount instruction and calls the C library for
+// each word, which takes seven times as long; nearly every processor of the
+// last fifteen years has the instruction. It is chosen here at run time rather
+// than by the loader, whose choice runs before a sanitizer's runtime is ready.
+#if defined(__x86_64__) && !defined(QUELVANA_PLAIN_INSTRUCTIONS)
+__attribute__((target("popcnt"))) std::size_t CountBitsWithPopcnt(const TRowSet::TWord* words,
+                                                                  std::size_t count) {
+    return CountBits(words, count);
+}
+#endif
+
+// How many bits of the words are set.
+std::size_t MembersIn(const TRowSet::TWord* words, std::size_t count) {
+#if defined(__x86_64__) && !defined(QUELVANA_PLAIN_INSTRUCTIONS)
+    static const bool popcnt = __builtin_cpu_supports("popcnt");
+    if (popcnt)
+        return CountBitsWithPopcnt(words, count);
+#endif
+    return CountBits(words, count);
 }
 
 } // namespace
