@@ -10,6 +10,7 @@
 #include "Trim.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -218,19 +219,37 @@ template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text
     RunParts(parts, [&](std::size_t slice) {
         std::vector<std::size_t> next = cuts[slice];
         const std::vector<std::size_t>& end = cuts[slice + 1];
+        const std::size_t first = sliceLines[slice];
+        const std::size_t last = sliceLines[slice + 1];
         std::size_t at = sliceBytes[slice];
-        for (std::size_t index = sliceLines[slice]; index < sliceLines[slice + 1]; ++index) {
+        const auto copy = [&](std::size_t index, const TRecord& record) {
+            const std::string_view line = lineOf(record);
+            starts[index] = at;
+            std::memcpy(sorted.data() + at, line.data(), line.size());
+            std::memcpy(sorted.data() + at + line.size(), kLineBreak.data(), kLineBreak.size());
+            at += line.size() + kLineBreak.size();
+        };
+        // The lines lie scattered over the text, so that fetching each from memory
+        // costs more than all the rest of the merge. Each is asked for as soon as
+        // the merge picks it, and copied a number of picks later, by which time it
+        // has come: the fetches overlap instead of waiting one after another.
+        constexpr std::size_t kPicksAhead = 16;
+        std::array<const TRecord*, kPicksAhead> picked{};
+        for (std::size_t index = first; index < last; ++index) {
             std::size_t pick = parts;
             for (std::size_t run = 0; run < parts; ++run)
                 if (next[run] < end[run] &&
                     (pick == parts || before(runs[run][next[run]], runs[pick][next[pick]])))
                     pick = run;
-            const std::string_view line = lineOf(runs[pick][next[pick]++]);
-            starts[index] = at;
-            std::memcpy(sorted.data() + at, line.data(), line.size());
-            std::memcpy(sorted.data() + at + line.size(), kLineBreak.data(), kLineBreak.size());
-            at += line.size() + kLineBreak.size();
+            const TRecord& record = runs[pick][next[pick]++];
+            __builtin_prefetch(text.data() + record.offset);
+            const std::size_t slot = (index - first) % kPicksAhead;
+            if (index - first >= kPicksAhead)
+                copy(index - kPicksAhead, *picked[slot]);
+            picked[slot] = &record;
         }
+        for (std::size_t index = last - std::min(last - first, kPicksAhead); index < last; ++index)
+            copy(index, *picked[(index - first) % kPicksAhead]);
     });
     text_ = std::move(sorted);
     starts_ = std::move(starts);
