@@ -260,13 +260,26 @@ double FloorMilliseconds(TXScreen& screen, const TSettings& settings, TSample& s
     return sample.Median();
 }
 
-// The program's peak memory with an empty word list, in MiB.
-double EmptyProgramMiB(TXScreen& screen, const fs::path& root) {
+// The program with an empty word list: its start-up, which no word list can
+// make shorter, and its peak memory.
+struct TEmptyProgram {
+    TSample startUp;
+    double peakMiB = 0;
+};
+
+TEmptyProgram MeasureEmptyProgram(TXScreen& screen, const TSettings& settings,
+                                  const fs::path& root) {
     const fs::path folder = FolderWith(root / "empty", "");
-    std::unique_ptr<TProgram> program;
-    const TMainWindow main = StartAndWait(screen, QUELVANA_PROGRAM, folder, program).first;
-    screen.Settle(main.window);
-    return program->MemoryMiB("VmHWM");
+    TEmptyProgram empty;
+    for (int run = 0; run < settings.startUps; ++run) {
+        Progress("the program with an empty word list");
+        std::unique_ptr<TProgram> program;
+        const auto [main, milliseconds] = StartAndWait(screen, QUELVANA_PROGRAM, folder, program);
+        empty.startUp.values.push_back(milliseconds);
+        screen.Settle(main.window);
+        empty.peakMiB = std::max(empty.peakMiB, program->MemoryMiB("VmHWM"));
+    }
+    return empty;
 }
 
 void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
@@ -526,15 +539,17 @@ int main(int argc, char* argv[]) {
 
         TSample floor;
         FloorMilliseconds(screen, settings, floor);
-        const double emptyMiB = EmptyProgramMiB(screen, root);
+        const TEmptyProgram empty = MeasureEmptyProgram(screen, settings, root);
         std::printf("Xvfb %dx%d with openbox, %u of the machine's %u cores\n", kScreenWidth,
                     kScreenHeight, UsableCores(), std::thread::hardware_concurrency());
         std::printf("floor, a trivial Qt program answering a key: median %.1f ms, worst %.1f ms\n",
                     floor.Median(), floor.Worst());
-        std::printf("the program with an empty word list: peak memory %.1f MiB\n", emptyMiB);
+        std::printf("the program with an empty word list: start-up median %.1f ms, worst %.1f ms; "
+                    "peak memory %.1f MiB\n",
+                    empty.startUp.Median(), empty.startUp.Worst(), empty.peakMiB);
         std::fflush(stdout);
         for (const std::size_t lines : settings.sizes)
-            MeasureSize(screen, settings, lines, root, emptyMiB);
+            MeasureSize(screen, settings, lines, root, empty.peakMiB);
         fs::remove_all(root);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "screen_response_bench: %s\n", error.what());
