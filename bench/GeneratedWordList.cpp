@@ -1,15 +1,18 @@
 #include "GeneratedWordList.h"
 
-#include "wordlist/ByteSearch.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
 
+#include <string.h>
+
 std::string GenerateWordList(std::size_t lines) {
-    static const char* const kNotes[] = {"", "(v)", "(el)", "(la)", "(los)", "(las)"};
-    const std::string letters = "abcdefghijklmnopqrstuvwxyzaeiou\xE1\xE9\xED\xF3\xFA\xF1";
+    static const char* const kEnglishNotes[] = {"", "", "(v)", "(adj)"};
+    static const char* const kSpanishNotes[] = {"", "(v)", "(el)", "(la)", "(los)", "(las)"};
+    // Vowels, and "a" most of all, come more often than the other letters, as
+    // they do in Spanish: about 88 % of the lines hold an "a".
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzaaeeioou\xE1\xE9\xED\xF3\xFA\xF1";
     std::mt19937 random(static_cast<unsigned>(lines));
     const auto word = [&](std::size_t length) {
         std::string text(length, ' ');
@@ -18,13 +21,13 @@ std::string GenerateWordList(std::size_t lines) {
         return text;
     };
     std::string text;
-    text.reserve(lines * 28);
+    text.reserve(lines * 31);
     for (std::size_t i = 0; i < lines; ++i) {
-        text += word(3 + random() % 7);
-        text += kNotes[random() % 2];
+        text += word(5 + random() % 11);
+        text += kEnglishNotes[random() % 4];
         text += " = ";
-        text += word(3 + random() % 7);
-        text += kNotes[random() % 6];
+        text += word(5 + random() % 11);
+        text += kSpanishNotes[random() % 6];
         text += "\r\n";
     }
     return text;
@@ -44,11 +47,13 @@ double BestSeconds(const std::function<void()>& work, int repeats) {
 std::size_t CountWithMemmem(std::string_view text, std::string_view needle) {
     std::size_t hits = 0;
     for (std::size_t from = 0;;) {
-        const std::size_t found = FindBytes(text.substr(from), needle);
-        if (found == std::string_view::npos)
+        const void* found =
+            ::memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
+        if (!found)
             return hits;
         ++hits;
-        from += found + needle.size();
+        from =
+            static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + needle.size();
     }
 }
 

@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-// Lines shaped like the shipped ones, about 26 bytes each, in random order; the
-// same count always gives the same text.
+// Lines shaped like a learner's large list, about 30 bytes each (a million make
+// 29 MiB), 88 % of them holding an "a", in random order; the same count always
+// gives the same text.
 std::string GenerateWordList(std::size_t lines);
 
 // The shortest of several runs, in seconds.

@@ -24,6 +24,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -259,13 +260,26 @@ double FloorMilliseconds(TXScreen& screen, const TSettings& settings, TSample& s
     return sample.Median();
 }
 
-// The program's peak memory with an empty word list, in MiB.
-double EmptyProgramMiB(TXScreen& screen, const fs::path& root) {
+// The program with an empty word list: its start-up, which no word list can
+// make shorter, and its peak memory.
+struct TEmptyProgram {
+    TSample startUp;
+    double peakMiB = 0;
+};
+
+TEmptyProgram MeasureEmptyProgram(TXScreen& screen, const TSettings& settings,
+                                  const fs::path& root) {
     const fs::path folder = FolderWith(root / "empty", "");
-    std::unique_ptr<TProgram> program;
-    const TMainWindow main = StartAndWait(screen, QUELVANA_PROGRAM, folder, program).first;
-    screen.Settle(main.window);
-    return program->MemoryMiB("VmHWM");
+    TEmptyProgram empty;
+    for (int run = 0; run < settings.startUps; ++run) {
+        Progress("the program with an empty word list");
+        std::unique_ptr<TProgram> program;
+        const auto [main, milliseconds] = StartAndWait(screen, QUELVANA_PROGRAM, folder, program);
+        empty.startUp.values.push_back(milliseconds);
+        screen.Settle(main.window);
+        empty.peakMiB = std::max(empty.peakMiB, program->MemoryMiB("VmHWM"));
+    }
+    return empty;
 }
 
 void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
@@ -280,8 +294,8 @@ void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
         TWordList list;
         list.LoadText(std::move(generated));
         savedText = std::string(list.Text());
-        commonHits = list.Search(kCommonQuery).size();
-        rareHits = list.Search(kRareQuery).size();
+        commonHits = list.Search(kCommonQuery).Count();
+        rareHits = list.Search(kRareQuery).Count();
     }
     FolderWith(sizeRoot / "saved", savedText);
     FolderWith(sizeRoot / "session", savedText);
@@ -472,16 +486,38 @@ void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
     fs::remove_all(sizeRoot);
 }
 
+constexpr const char* kUsage =
+    "usage: screen_response_bench [--lines N]... [--runs N]\n"
+    "  --lines N  the size of a word list to measure, in terms; may be given more than once\n"
+    "             (without it: 1000000 and 10000000)\n"
+    "  --runs N   the repeats of each answer timed (20 without it)\n";
+
+// The cores this benchmark, and so the program it starts, may run on: under
+// taskset the machine's own count says nothing of them.
+unsigned UsableCores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+    return std::thread::hardware_concurrency();
+}
+
 TSettings ReadSettings(int argc, char* argv[]) {
     TSettings settings;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        }
+        if (i + 1 == argc)
+            throw std::runtime_error("no value after " + option + "\n" + kUsage);
         if (option == "--lines")
             settings.sizes.push_back(std::stoul(argv[i + 1]));
         else if (option == "--runs")
             settings.runs = std::stoi(argv[i + 1]);
         else
-            throw std::runtime_error("unknown option " + option);
+            throw std::runtime_error("unknown option " + option + "\n" + kUsage);
     }
     if (settings.sizes.empty())
         settings.sizes = {1000000, 10000000};
@@ -503,15 +539,17 @@ int main(int argc, char* argv[]) {
 
         TSample floor;
         FloorMilliseconds(screen, settings, floor);
-        const double emptyMiB = EmptyProgramMiB(screen, root);
-        std::printf("Xvfb %dx%d with openbox, %u cores\n", kScreenWidth, kScreenHeight,
-                    std::thread::hardware_concurrency());
+        const TEmptyProgram empty = MeasureEmptyProgram(screen, settings, root);
+        std::printf("Xvfb %dx%d with openbox, %u of the machine's %u cores\n", kScreenWidth,
+                    kScreenHeight, UsableCores(), std::thread::hardware_concurrency());
         std::printf("floor, a trivial Qt program answering a key: median %.1f ms, worst %.1f ms\n",
                     floor.Median(), floor.Worst());
-        std::printf("the program with an empty word list: peak memory %.1f MiB\n", emptyMiB);
+        std::printf("the program with an empty word list: start-up median %.1f ms, worst %.1f ms; "
+                    "peak memory %.1f MiB\n",
+                    empty.startUp.Median(), empty.startUp.Worst(), empty.peakMiB);
         std::fflush(stdout);
         for (const std::size_t lines : settings.sizes)
-            MeasureSize(screen, settings, lines, root, emptyMiB);
+            MeasureSize(screen, settings, lines, root, empty.peakMiB);
         fs::remove_all(root);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "screen_response_bench: %s\n", error.what());

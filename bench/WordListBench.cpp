@@ -34,7 +34,7 @@ int main() {
         const double sort = SortSeconds(unsortedFile, repeats);
 
         std::size_t hits = 0;
-        const double search = BestSeconds([&] { hits = list.Search(query).size(); }, repeats);
+        const double search = BestSeconds([&] { hits = list.Search(query).Count(); }, repeats);
         const std::string bytes = ReadWholeFile(sortedFile);
         std::size_t memmemHits = 0;
         const double memmem =

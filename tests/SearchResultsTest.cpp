@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,51 @@ TEST_F(SearchResultsTest, TypeAheadRunsOverTheHitsInTheirOrder) {
     EXPECT_EQ(results.FindPrefix("d", 0), results.Count());
 }
 
+// The results of a search show the lines that held the query at the time of the
+// search, in the same order, whatever the list goes through after it: adds,
+// deletes of hits and of other lines, duplicates of hits, the first and last rows.
+TEST(SearchResultsFollowTest, ShowTheHitsOfTheSearchAfterRandomChanges) {
+    std::mt19937 random(14);
+    const auto randomLine = [&] {
+        std::string line;
+        for (std::size_t i = 0, length = random() % 6; i < length; ++i)
+            line += "abAB \xE1"[random() % 6];
+        return line;
+    };
+    for (int round = 0; round < 300; ++round) {
+        TWordList list;
+        std::string text;
+        // Lists of a few lines and lists of a few hundred, which span several
+        // words and blocks of the hits.
+        for (std::size_t i = 0, count = random() % (round % 3 ? 12 : 400); i < count; ++i)
+            text += randomLine() + "\r\n";
+        list.LoadText(text);
+        TSearchResults results(list);
+        const std::string query = round % 7 ? std::string(1, "abA"[random() % 3]) : "ab";
+        results.Search(query);
+        TLines shown;
+        for (std::size_t row = 0; row < list.Count(); ++row)
+            if (list.Get(row).find(query) != std::string_view::npos)
+                shown.emplace_back(list.Get(row));
+        ASSERT_EQ(Lines(results), shown);
+        for (int change = 0; change < 30; ++change) {
+            if (random() % 2 == 0 || list.Count() == 0) {
+                // Half the time a line equal to one the list holds, a hit or not.
+                const std::string line = list.Count() > 0 && random() % 2
+                                             ? std::string(list.Get(random() % list.Count()))
+                                             : randomLine() + query;
+                results.LineAboutToBeInserted(list.SortedPosition(line));
+                list.Add(line);
+            } else {
+                const std::size_t index = random() % list.Count();
+                results.LineAboutToBeRemoved(index);
+                list.DeleteAt(index);
+            }
+            ASSERT_EQ(Lines(results), shown) << "round " << round << ", change " << change;
+        }
+    }
+}
+
 // Lines in sorted order, many of them, so that a search runs in parts where
 // the machine has the cores.
 std::string ManyLines(std::size_t count) {
@@ -183,7 +229,8 @@ TEST(SearchTest, ALargeListSearchedInPartsFindsWhatOnePassFinds) {
         for (std::size_t row = 0; row < list.Count(); ++row)
             if (list.Get(row).find(query) != std::string_view::npos)
                 expected.push_back(row);
-        EXPECT_EQ(list.Search(query), expected) << query;
+        const TRowSet hits = list.Search(query);
+        EXPECT_EQ(std::vector<std::size_t>(hits.begin(), hits.end()), expected) << query;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 
 #include <stdexcept>
 #include <string>
@@ -178,6 +179,67 @@ TEST(WordListTest, ALargeUnsortedFileSortsAsOneSortWould) {
     std::sort(expected.begin(), expected.end(), EntryLess);
     EXPECT_EQ(Lines(FromText(text)), expected);
 }
+
+// A large file in the saved form, looked at in parts on several cores, with one
+// fault in it: anywhere, and where the text may be cut into parts (at a half, a
+// third, a quarter of it), on either side of the cut. It must be read as the
+// sorted list of its lines all the same.
+struct TSavedFault {
+    const char* name;
+    friend void PrintTo(const TSavedFault& row, std::ostream* out) { *out << row.name; }
+    // Changes the sorted lines, or the line breaks behind them, at the line.
+    void (*change)(TLines& lines, std::vector<std::string>& breaks, std::size_t at);
+};
+
+class SavedFileTest : public testing::TestWithParam<TSavedFault> {};
+
+TEST_P(SavedFileTest, ReadsAsTheSortedLines) {
+    std::mt19937 random(14);
+    TLines sorted;
+    for (int i = 0; i < 150000; ++i)
+        sorted.push_back("w" + std::to_string(1000000 + random() % 1000000) + " = palabra larga");
+    std::sort(sorted.begin(), sorted.end(), EntryLess);
+    // The lines are all of one length, so that a line's share of the lines is
+    // its share of the text.
+    std::vector<std::size_t> places = {random() % sorted.size(), random() % sorted.size()};
+    for (const std::size_t parts : {2, 3, 4})
+        for (std::size_t part = 1; part < parts; ++part)
+            for (const std::size_t before : {0, 1})
+                places.push_back(sorted.size() * part / parts - before);
+    for (const std::size_t at : places) {
+        TLines lines = sorted;
+        std::vector<std::string> breaks(lines.size(), "\r\n");
+        GetParam().change(lines, breaks, at);
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text += lines[i] + breaks[i];
+        // Only the line at the place can have left its sorted place.
+        TLines expected = sorted;
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+        expected.insert(std::upper_bound(expected.begin(), expected.end(), lines[at], EntryLess),
+                        lines[at]);
+        std::string expectedText;
+        for (const std::string& line : expected)
+            expectedText += line + "\r\n";
+        ASSERT_TRUE(FromText(text).Text() == expectedText) << "the fault at line " << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SavedFileTest,
+    testing::Values(
+        TSavedFault{"None", [](TLines&, std::vector<std::string>&, std::size_t) {}},
+        TSavedFault{"ALineOutOfOrder", [](TLines& lines, std::vector<std::string>&,
+                                          std::size_t at) { lines[at] = "zz" + lines[at]; }},
+        TSavedFault{"ALineThatSortsFirst", [](TLines& lines, std::vector<std::string>&,
+                                              std::size_t at) { lines[at] = "0" + lines[at]; }},
+        TSavedFault{"ALoneLineFeed", [](TLines&, std::vector<std::string>& breaks,
+                                        std::size_t at) { breaks[at] = "\n"; }},
+        TSavedFault{"ALoneCarriageReturn", [](TLines&, std::vector<std::string>& breaks,
+                                              std::size_t at) { breaks[at] = "\r"; }},
+        TSavedFault{"NoBreakAtTheEnd", [](TLines&, std::vector<std::string>& breaks,
+                                          std::size_t) { breaks.back() = ""; }}),
+    [](const testing::TestParamInfo<TSavedFault>& info) { return std::string(info.param.name); });
 
 TEST(WordListTest, FindPrefixIgnoresCaseAndWrapsRound) {
     const TWordList list = FromText("apple\r\nBanana\r\nbean\r\ncherry\r\n");

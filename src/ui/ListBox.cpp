@@ -1,5 +1,6 @@
 #include "ListBox.h"
 
+#include "EqualRowsHeader.h"
 #include "TextEdge.h"
 #include "WordListModel.h"
 
@@ -36,6 +37,7 @@ TListBox::TListBox(QWidget* parent, TWordListModel& model, int itemHeight)
     connect(
         &model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
         [this](const QModelIndex&, int first, int last) { ForgetSelectionIfRemoved(first, last); });
+    setVerticalHeader(new TEqualRowsHeader(this));
     setModel(&model);
     horizontalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);

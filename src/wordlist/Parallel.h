@@ -4,11 +4,20 @@
 #include <functional>
 
 // Into how many parts work over so many bytes is worth splitting: one for each
-// core, and none of less than a mebibyte, where starting a thread would cost
-// more than it saves.
+// core, and none of less than a mebibyte, where handing a part to another
+// thread would cost more than it saves.
 std::size_t PartsFor(std::size_t bytes);
+// The same for a scan whose parts do not depend on each other: a few for each
+// thread, none of less than a mebibyte, so that a thread held up by other
+// programs leaves the rest of its share to the others. A move of memory keeps
+// to one part a thread, where more parts would only wait on memory longer.
+std::size_t PiecesFor(std::size_t bytes);
 
-// Runs work(part) for each part from 0 to parts - 1, each on a thread of its own
-// but the first, which runs on the calling thread, and returns when all are
-// done. An exception from any part is thrown again here.
+// Runs work(part) for each part from 0 to parts - 1, on threads kept for the
+// purpose and on the calling thread, and returns when all are done. An
+// exception from any part is thrown again here.
 void RunParts(std::size_t parts, const std::function<void(std::size_t)>& work);
+
+// Moves count bytes from data + from to data + to, as memmove does: the two
+// runs may overlap. A large move is split among the cores.
+void MoveBytes(char* data, std::size_t from, std::size_t to, std::size_t count);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RowSet.h"
 #include "WordList.h"
 #include "WordListObserver.h"
 
@@ -7,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // The lines that the last search found in the word list, in list order, shown
@@ -41,15 +41,18 @@ class TSearchResults final : public TWordListObserver {
     void AboutToSave() override {}
 
   private:
-    // The hits from this one on whose rows are at the index or past it.
-    std::vector<std::size_t>::iterator FirstAtOrPast(std::size_t index);
+    // A hit whose line has left the list. It shows just before the hit at the
+    // row, if that is one, and after the hits of the rows before.
+    struct TGoneHit {
+        std::size_t row;
+        std::string line;
+    };
 
     const TWordList& list_;
-    // The list row of each hit. A hit whose line has left the list keeps the row
-    // that its line would have now, so that the rows stay in ascending order.
-    std::vector<std::size_t> rows_;
-    // The lines of the hits that have left the list, by hit.
-    std::unordered_map<std::size_t, std::string> gone_;
+    // The hits whose lines are still in the list, by their rows there.
+    TRowSet live_;
+    // In list order.
+    std::vector<TGoneHit> gone_;
     // Every hit's line, once the list they came from was replaced.
     std::optional<TWordList> copies_;
 };

@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "FileError.h"
+#include "LargePages.h"
 
 #include <cctype>
 #include <cerrno>
@@ -289,6 +290,7 @@ TFileContent ReadFileWithStamp(const std::string& fileName, const TFileSteps& st
     const auto expected = static_cast<std::size_t>(info.st_size);
     // Room reserved but never written costs no memory until it is used.
     content.reserve(expected + expected / 8);
+    AdviseLargePages(content.data(), content.capacity());
     content.resize(expected);
     std::size_t filled = 0;
     for (;;) {

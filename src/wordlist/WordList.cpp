@@ -2,6 +2,7 @@
 
 #include "ByteSearch.h"
 #include "Collation.h"
+#include "LargePages.h"
 #include "LineScanner.h"
 #include "Parallel.h"
 #include "SortedPrefix.h"
@@ -9,9 +10,11 @@
 #include "Trim.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -54,23 +57,84 @@ void TWordList::LoadText(std::string text) {
         SortAndAdopt<std::uint64_t>(text);
 }
 
-// A file this program saved is already in its final form: sorted, CR LF after
-// every line. It becomes the list as it is, without a copy.
-bool TWordList::AdoptIfSorted(std::string& text) {
-    std::vector<std::size_t> starts;
-    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    starts.reserve(lines + lines / 8 + 1);
-    TLineScanner scanner(text);
-    std::string_view line;
-    std::string_view previous;
-    std::size_t breakLength = 0;
-    while (scanner.Next(line, breakLength)) {
-        if (breakLength != kLineBreak.size() || (!starts.empty() && EntryLess(line, previous)))
-            return false;
-        starts.push_back(scanner.Offset(line));
-        previous = line;
+// Where each part of the text begins when it is cut into parts of whole lines,
+// each just after a LF, which always ends a line; the last element is the end.
+std::vector<std::size_t> TWordList::PartStarts(std::string_view text, std::size_t parts) {
+    std::vector<std::size_t> starts(parts + 1, text.size());
+    starts[0] = 0;
+    for (std::size_t part = 1; part < parts; ++part) {
+        const std::size_t lineFeed =
+            text.find('\n', std::max(starts[part - 1], text.size() / parts * part));
+        starts[part] = lineFeed == std::string::npos ? text.size() : lineFeed + 1;
     }
-    starts.push_back(text.size());
+    return starts;
+}
+
+// A file this program saved is already in its final form: sorted, CR LF after
+// every line. It becomes the list as it is, without a copy. The text is looked
+// at in pieces, on several cores: first each piece checks its lines and their
+// breaks, and stops at the first fault, so that a file out of order costs
+// little; then each piece counts its lines, and writes their starts in place.
+bool TWordList::AdoptIfSorted(std::string& text) {
+    const std::size_t pieces = PiecesFor(text.size());
+    const std::vector<std::size_t> pieceStarts = PartStarts(text, pieces);
+    const auto piece = [&](std::size_t index) {
+        return std::string_view(text).substr(pieceStarts[index],
+                                             pieceStarts[index + 1] - pieceStarts[index]);
+    };
+    std::vector<char> inOrder(pieces, 0);
+    // Each piece's first and last line, for the check where two pieces meet.
+    std::vector<std::string_view> firstLine(pieces);
+    std::vector<std::string_view> lastLine(pieces);
+    RunParts(pieces, [&](std::size_t index) {
+        TLineScanner scanner(piece(index));
+        std::string_view line;
+        std::string_view previous;
+        std::size_t breakLength = 0;
+        bool first = true;
+        while (scanner.Next(line, breakLength)) {
+            if (breakLength != kLineBreak.size() || (!first && EntryLess(line, previous)))
+                return;
+            if (first)
+                firstLine[index] = line;
+            first = false;
+            previous = line;
+        }
+        lastLine[index] = previous;
+        inOrder[index] = 1;
+    });
+    if (std::count(inOrder.begin(), inOrder.end(), 0) > 0)
+        return false;
+    std::optional<std::string_view> before;
+    for (std::size_t index = 0; index < pieces; ++index) {
+        if (piece(index).empty())
+            continue;
+        if (before && EntryLess(firstLine[index], *before))
+            return false;
+        before = lastLine[index];
+    }
+
+    // Every line ends in CR LF, so a line begins after each LF.
+    std::vector<std::size_t> firstIndex(pieces + 1, 0);
+    RunParts(pieces, [&](std::size_t index) {
+        const std::string_view lines = piece(index);
+        firstIndex[index + 1] =
+            static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n'));
+    });
+    for (std::size_t index = 1; index <= pieces; ++index)
+        firstIndex[index] += firstIndex[index - 1];
+    std::vector<std::size_t> starts;
+    starts.reserve(firstIndex[pieces] + firstIndex[pieces] / 8 + 1);
+    AdviseLargePages(starts.data(), starts.capacity() * sizeof(std::size_t));
+    starts.resize(firstIndex[pieces] + 1);
+    RunParts(pieces, [&](std::size_t index) {
+        std::size_t at = pieceStarts[index];
+        for (std::size_t line = firstIndex[index]; line < firstIndex[index + 1]; ++line) {
+            starts[line] = at;
+            at = text.find('\n', at) + 1;
+        }
+    });
+    starts.back() = text.size();
     text_ = std::move(text);
     starts_ = std::move(starts);
     return true;
@@ -93,16 +157,9 @@ template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text
         return EntryLess(lineOf(a), lineOf(b));
     };
 
-    // The text is cut into parts of whole lines, each just after a LF, which
-    // always ends a line; each part's lines are sorted on a thread of their own.
+    // Each part's lines are sorted on a thread of their own.
     const std::size_t parts = PartsFor(text.size());
-    std::vector<std::size_t> partStarts(parts + 1, text.size());
-    partStarts[0] = 0;
-    for (std::size_t part = 1; part < parts; ++part) {
-        const std::size_t lineFeed =
-            text.find('\n', std::max(partStarts[part - 1], text.size() / parts * part));
-        partStarts[part] = lineFeed == std::string::npos ? text.size() : lineFeed + 1;
-    }
+    const std::vector<std::size_t> partStarts = PartStarts(text, parts);
     std::vector<std::vector<TRecord>> runs(parts);
     RunParts(parts, [&](std::size_t part) {
         const std::string_view region = std::string_view(text).substr(
@@ -152,27 +209,47 @@ template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text
 
     std::string sorted;
     sorted.reserve(sliceBytes[parts] + sliceBytes[parts] / 8);
+    AdviseLargePages(sorted.data(), sorted.capacity());
     sorted.resize(sliceBytes[parts]);
     std::vector<std::size_t> starts;
     starts.reserve(sliceLines[parts] + sliceLines[parts] / 8 + 1);
+    AdviseLargePages(starts.data(), starts.capacity() * sizeof(std::size_t));
     starts.resize(sliceLines[parts] + 1);
     starts[sliceLines[parts]] = sorted.size();
     RunParts(parts, [&](std::size_t slice) {
         std::vector<std::size_t> next = cuts[slice];
         const std::vector<std::size_t>& end = cuts[slice + 1];
+        const std::size_t first = sliceLines[slice];
+        const std::size_t last = sliceLines[slice + 1];
         std::size_t at = sliceBytes[slice];
-        for (std::size_t index = sliceLines[slice]; index < sliceLines[slice + 1]; ++index) {
+        const auto copy = [&](std::size_t index, const TRecord& record) {
+            const std::string_view line = lineOf(record);
+            starts[index] = at;
+            std::memcpy(sorted.data() + at, line.data(), line.size());
+            std::memcpy(sorted.data() + at + line.size(), kLineBreak.data(), kLineBreak.size());
+            at += line.size() + kLineBreak.size();
+        };
+        // The lines lie scattered over the text, so that fetching each from memory
+        // costs more than all the rest of the merge. Each is asked for as soon as
+        // the merge picks it, and copied a number of picks later, by which time it
+        // has come: the fetches overlap instead of waiting one after another.
+        constexpr std::size_t kPicksAhead = 16;
+        std::array<const TRecord*, kPicksAhead> picked{};
+        for (std::size_t index = first; index < last; ++index) {
             std::size_t pick = parts;
             for (std::size_t run = 0; run < parts; ++run)
                 if (next[run] < end[run] &&
                     (pick == parts || before(runs[run][next[run]], runs[pick][next[pick]])))
                     pick = run;
-            const std::string_view line = lineOf(runs[pick][next[pick]++]);
-            starts[index] = at;
-            std::memcpy(sorted.data() + at, line.data(), line.size());
-            std::memcpy(sorted.data() + at + line.size(), kLineBreak.data(), kLineBreak.size());
-            at += line.size() + kLineBreak.size();
+            const TRecord& record = runs[pick][next[pick]++];
+            __builtin_prefetch(text.data() + record.offset);
+            const std::size_t slot = (index - first) % kPicksAhead;
+            if (index - first >= kPicksAhead)
+                copy(index - kPicksAhead, *picked[slot]);
+            picked[slot] = &record;
         }
+        for (std::size_t index = last - std::min(last - first, kPicksAhead); index < last; ++index)
+            copy(index, *picked[(index - first) % kPicksAhead]);
     });
     text_ = std::move(sorted);
     starts_ = std::move(starts);
@@ -225,23 +302,48 @@ std::size_t TWordList::Add(std::string_view line) {
     const std::size_t length = entry.size() + kLineBreak.size();
     Reserve(length, 1);
     const std::size_t at = starts_[index];
-    text_.insert(at, length, '\r');
+    const std::size_t behind = text_.size() - at;
+    text_.resize(text_.size() + length);
+    MoveBytes(text_.data(), at, at + length, behind);
     std::memcpy(text_.data() + at, entry.data(), entry.size());
-    text_[at + length - 1] = '\n';
-    starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(index), at);
-    for (std::size_t i = index + 1; i < starts_.size(); ++i)
-        starts_[i] += length;
+    std::memcpy(text_.data() + at + entry.size(), kLineBreak.data(), kLineBreak.size());
+    starts_.push_back(0);
+    MoveStarts(index, index + 1);
+    starts_[index] = at;
+    AddToStarts(index + 1, static_cast<std::ptrdiff_t>(length));
     return index;
 }
 
 void TWordList::DeleteAt(std::size_t index) {
     if (index >= Count())
         throw std::out_of_range("No entry at that index");
-    const std::size_t length = starts_[index + 1] - starts_[index];
-    text_.erase(starts_[index], length);
-    starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(index));
-    for (std::size_t i = index; i < starts_.size(); ++i)
-        starts_[i] -= length;
+    const std::size_t at = starts_[index];
+    const std::size_t length = starts_[index + 1] - at;
+    MoveBytes(text_.data(), at + length, at, text_.size() - at - length);
+    text_.resize(text_.size() - length);
+    MoveStarts(index + 1, index);
+    starts_.pop_back();
+    AddToStarts(index, -static_cast<std::ptrdiff_t>(length));
+}
+
+// Moves the starts from the one at index from on to index to, as far as the
+// vector reaches, on several cores for a large list.
+void TWordList::MoveStarts(std::size_t from, std::size_t to) {
+    constexpr std::size_t kSize = sizeof(std::size_t);
+    const std::size_t count = starts_.size() - std::max(from, to);
+    MoveBytes(reinterpret_cast<char*>(starts_.data()), from * kSize, to * kSize, count * kSize);
+}
+
+void TWordList::AddToStarts(std::size_t first, std::ptrdiff_t delta) {
+    const std::size_t count = starts_.size() - first;
+    const std::size_t parts = PartsFor(count * sizeof(std::size_t));
+    RunParts(parts, [&](std::size_t part) {
+        const std::size_t begin = first + count / parts * part;
+        const std::size_t end =
+            part + 1 == parts ? starts_.size() : first + count / parts * (part + 1);
+        for (std::size_t i = begin; i < end; ++i)
+            starts_[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(starts_[i]) + delta);
+    });
 }
 
 void TWordList::Clear() {
@@ -257,40 +359,31 @@ std::string_view TWordList::Get(std::size_t index) const {
                                           starts_[index + 1] - starts_[index] - kLineBreak.size());
 }
 
-std::vector<std::size_t> TWordList::Search(std::string_view query) const {
+TRowSet TWordList::Search(std::string_view query) const {
     const std::string_view needle = TrimControls(query);
+    std::vector<TRowSet::TWord> hits((Count() + TRowSet::kRowsPerWord - 1) / TRowSet::kRowsPerWord);
     if (needle.empty() || needle.find_first_of(kLineEnders) != std::string_view::npos)
-        return {};
-    const std::size_t parts = PartsFor(text_.size());
-    if (parts == 1) {
-        std::vector<std::size_t> hits;
-        SearchLines(needle, 0, Count(), hits);
-        return hits;
-    }
-    // Each part is a run of whole lines of about the same number of bytes.
+        return TRowSet(Count(), std::move(hits));
+    // Each part is a run of whole lines of about the same number of bytes, and
+    // begins at a line that begins a word of the hits, which it alone writes.
+    const std::size_t parts = PiecesFor(text_.size());
     std::vector<std::size_t> firstLines(parts + 1, Count());
-    for (std::size_t part = 0; part < parts; ++part)
-        firstLines[part] = static_cast<std::size_t>(
+    for (std::size_t part = 0; part < parts; ++part) {
+        const auto line = static_cast<std::size_t>(
             std::lower_bound(starts_.begin(), starts_.end() - 1, text_.size() / parts * part) -
             starts_.begin());
-    std::vector<std::vector<std::size_t>> partHits(parts);
-    RunParts(parts, [&](std::size_t part) {
-        SearchLines(needle, firstLines[part], firstLines[part + 1], partHits[part]);
-    });
-    std::size_t total = 0;
-    for (const std::vector<std::size_t>& hits : partHits)
-        total += hits.size();
-    std::vector<std::size_t> hits;
-    hits.reserve(total);
-    for (std::vector<std::size_t>& found : partHits) {
-        hits.insert(hits.end(), found.begin(), found.end());
-        found = std::vector<std::size_t>();
+        firstLines[part] = std::min(Count(), line - line % TRowSet::kRowsPerWord);
     }
-    return hits;
+    RunParts(parts, [&](std::size_t part) {
+        SearchLines(needle, firstLines[part], firstLines[part + 1], hits);
+    });
+    return TRowSet(Count(), std::move(hits));
 }
 
 void TWordList::SearchLines(std::string_view needle, std::size_t first, std::size_t end,
-                            std::vector<std::size_t>& hits) const {
+                            std::vector<TRowSet::TWord>& hits) const {
+    if (first >= end)
+        return;
     // One pass over the lines' text: a needle without line breaks cannot run
     // across the end of a line, so each find lies inside one line.
     const std::string_view text = std::string_view(text_).substr(0, starts_[end]);
@@ -303,7 +396,7 @@ void TWordList::SearchLines(std::string_view needle, std::size_t first, std::siz
             return;
         line = LastStartAtOrBefore(line, lastStart, from + found);
         const auto index = static_cast<std::size_t>(line - starts_.cbegin());
-        hits.push_back(index);
+        hits[index / TRowSet::kRowsPerWord] |= TRowSet::TWord{1} << (index % TRowSet::kRowsPerWord);
         from = starts_[index + 1];
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RowSet.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -48,11 +50,11 @@ class TWordList final {
     // The line at the index, without its line break. Valid until the list changes.
     std::string_view Get(std::size_t index) const;
 
-    // The indexes of every line that holds the query, trimmed of blanks and
+    // The rows of every line that holds the query, trimmed of blanks and
     // control characters at both ends, as a contiguous run of bytes (case and
-    // accents matter), in list order. An empty query finds nothing. A large list
-    // is searched in parts, one for each core.
-    std::vector<std::size_t> Search(std::string_view query) const;
+    // accents matter). An empty query finds nothing. A large list is searched in
+    // parts, one for each core.
+    TRowSet Search(std::string_view query) const;
 
     // The first line, from index start on and wrapping round, that begins with the
     // prefix under the list's order (case and accents aside); Count() when none does.
@@ -63,10 +65,14 @@ class TWordList final {
 
   private:
     std::size_t Bound(std::string_view line, bool upper) const;
-    // Adds the indexes of the lines from first to before end that hold the needle.
+    // Marks in the hits the lines from first to before end that hold the needle.
     void SearchLines(std::string_view needle, std::size_t first, std::size_t end,
-                     std::vector<std::size_t>& hits) const;
+                     std::vector<TRowSet::TWord>& hits) const;
     void Reserve(std::size_t bytes, std::size_t lines);
+    void MoveStarts(std::size_t from, std::size_t to);
+    // Adds delta to every start from the one at first on.
+    void AddToStarts(std::size_t first, std::ptrdiff_t delta);
+    static std::vector<std::size_t> PartStarts(std::string_view text, std::size_t parts);
     bool AdoptIfSorted(std::string& text);
     template <typename TOffset> void SortAndAdopt(const std::string& text);
 

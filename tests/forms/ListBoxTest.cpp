@@ -5,6 +5,7 @@
 #include "ui/ListBox.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -199,6 +200,39 @@ TEST_F(ListBoxTest, AReloadOfTheWordListLeavesTheStatusLineAlone) {
     QTest::qWait(200);
     EXPECT_EQ(Form1().SelectedEntry(), std::optional<std::size_t>(0));
     EXPECT_EQ(StatusLine(), "dog = perro");
+}
+
+// The rows behind an added or removed one move, wherever it was, and the
+// selection stays on its line: the header takes every change for one at its end.
+TEST_F(ListBoxTest, RowsAddedAndRemovedAnywhereLeaveEveryRowInItsPlace) {
+    TListBox& list = *Form1().ListBox1;
+    ClickRow(list, 3);
+    ASSERT_EQ(StatusLine(), "dog = perro");
+    const std::function<void()> changes[] = {
+        [&] { Form1().Store().Delete("ant = hormiga"); },
+        [&] { Form1().Store().Add("bee = abeja"); },
+        [&] { Form1().Store().Add("00 = cero cero"); },
+        [&] { Form1().Store().Delete("house = casa"); },
+        [&] { Form1().Store().Add("zebra = cebra"); },
+        [&] { Form1().Store().Delete("0 = cero"); },
+    };
+    for (std::size_t change = 0; change < std::size(changes); ++change) {
+        changes[change]();
+        const int rows = list.model()->rowCount();
+        ASSERT_EQ(list.verticalHeader()->count(), rows) << "change " << change;
+        for (int row = 0; row < rows; ++row) {
+            const QRect place = list.visualRect(list.model()->index(row, 0));
+            EXPECT_EQ(place.top(), row * 16) << "change " << change << ", row " << row;
+            EXPECT_EQ(list.indexAt(place.center()).row(), row) << "change " << change;
+        }
+        EXPECT_FALSE(list.indexAt({10, rows * 16 + 4}).isValid()) << "change " << change;
+        EXPECT_EQ(std::string(Form1().WordList().Get(*list.SelectedRow())), "dog = perro");
+    }
+    for (const char* line : {"00 = cero cero", "bee = abeja", "cat = gato", "dog = perro"})
+        Form1().Store().Delete(line);
+    EXPECT_FALSE(list.SelectedRow());
+    Form1().Store().Delete("zebra = cebra");
+    EXPECT_EQ(list.verticalHeader()->count(), 0);
 }
 
 } // namespace

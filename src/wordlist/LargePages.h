@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstddef>
+
+// Asks the system to back the block with large pages where it can: a word list
+// of hundreds of megabytes then takes a few hundred page faults to fill instead
+// of tens of thousands, which cost more than the filling itself. Only the
+// whole large pages inside the block are meant; the block must not yet be
+// written to.
+void AdviseLargePages(const void* data, std::size_t bytes);

@@ -1,0 +1,82 @@
+#include "wordlist/Parallel.h"
+#include "ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Moves up and down, by a byte, by a line's width and by more than a part, of
+// a few mebibytes, so that they are split among the cores, each compared with
+// one memmove of the same bytes.
+TEST(MoveBytesTest, MovesAsOneMemmoveWould) {
+    std::mt19937 random(14);
+    std::string text(9 * 1024 * 1024, ' ');
+    for (char& c : text)
+        c = static_cast<char>(random());
+    for (const std::size_t shift : {1u, 2u, 31u, 4096u, 3u * 1024 * 1024}) {
+        for (const bool down : {true, false}) {
+            const std::size_t count = text.size() - shift - random() % 1024;
+            const std::size_t low = random() % (text.size() - count - shift + 1);
+            const std::size_t from = down ? low + shift : low;
+            const std::size_t to = down ? low : low + shift;
+            std::string expected = text;
+            std::memmove(expected.data() + to, expected.data() + from, count);
+            MoveBytes(text.data(), from, to, count);
+            ASSERT_TRUE(text == expected) << "shift " << shift << (down ? " down" : " up");
+        }
+    }
+}
+
+TEST(RunPartsTest, RunsEveryPartOnceAndPassesOnAFailure) {
+    for (const std::size_t parts : {1u, 3u, 8u, 20u}) {
+        std::vector<std::atomic<int>> runs(parts);
+        RunParts(parts, [&](std::size_t part) { ++runs[part]; });
+        for (std::size_t part = 0; part < parts; ++part)
+            EXPECT_EQ(runs[part], 1) << parts << " parts, part " << part;
+    }
+    EXPECT_THROW(RunParts(4,
+                          [](std::size_t part) {
+                              if (part == 2)
+                                  throw std::runtime_error("part 2");
+                          }),
+                 std::runtime_error);
+    // The workers are free again after a failure.
+    std::atomic<int> runs = 0;
+    RunParts(4, [&](std::size_t) { ++runs; });
+    EXPECT_EQ(runs, 4);
+}
+
+// The parts run at the same time, in a fresh process as much as later: each
+// part waits for all the others to have begun.
+TEST(RunPartsTest, RunsThePartsAtOnce) {
+    // As many parts as the largest work is cut into: one for each core there is.
+    const std::size_t parts = PartsFor(std::numeric_limits<std::size_t>::max());
+    if (parts < 2)
+        GTEST_SKIP() << "this process may use one core only";
+    const auto together = [parts] {
+        std::atomic<std::size_t> begun = 0;
+        std::atomic<bool> allMet = true;
+        RunParts(parts, [&](std::size_t) {
+            ++begun;
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (begun < parts && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::yield();
+            if (begun < parts)
+                allMet = false;
+        });
+        return std::string(allMet ? "together" : "one after another");
+    };
+    EXPECT_EQ(InChild([&] { return together() + ", " + together(); }), "together, together");
+    EXPECT_EQ(together(), "together");
+}
+
+} // namespace
