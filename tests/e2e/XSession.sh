@@ -88,6 +88,10 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/n
 server=$!
 until_true test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
+takes_clients() {
+    xprop -root >/dev/null 2>&1
+}
+until_true takes_clients || fail "Xvfb on $DISPLAY takes no clients"
 
 # Starts the program in the folder and notes its process in $started; any
 # further arguments go before it, as in "start_program dir bash -c 'ulimit ...'".
