@@ -18,6 +18,8 @@ run_packages=(
 test_packages=(
     googletest libgtest-dev
     xvfb xauth xdotool
+    # Telling the program's menus from its windows, and a screenshot when a step fails
+    x11-utils imagemagick
     # The screen response benchmark: input through XTest, paints seen through DAMAGE
     openbox pkg-config libxcb-xtest0-dev libxcb-damage0-dev
     clang libclang-rt-dev

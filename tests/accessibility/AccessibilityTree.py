@@ -61,7 +61,14 @@ QUIZ_WINDOW = [
     ("push button", "Exit"),
 ]
 
+# How long, in seconds, a step waits for what it needs. A busy machine may make
+# the program many times slower than a quiet one; a step that is met goes on
+# at once.
+PATIENCE = 60
+
 failures = []
+# The program once it is on the bus, for telling what it showed last.
+watched = None
 
 
 class Missing(Exception):
@@ -75,13 +82,35 @@ def check(condition, message):
 
 
 def until(find, what):
-    """Waits up to ten seconds for find() to return something."""
-    for _ in range(100):
+    """Waits for find() to return something, PATIENCE seconds at most."""
+    deadline = time.monotonic() + PATIENCE
+    while True:
         found = find()
         if found is not None:
             return found
+        if time.monotonic() >= deadline:
+            raise Missing(f"no {what} came up within {PATIENCE} seconds; "
+                          f"the program showed {shown_windows()}")
         time.sleep(0.1)
-    raise Missing(f"no {what} came up")
+
+
+def shown_windows():
+    if watched is None:
+        return "nothing on the accessibility bus"
+    names = []
+    for index in range(watched.childCount):
+        child = watched.getChildAtIndex(index)
+        if child is not None and showing(child):
+            names.append(f"{child.getRoleName()} {child.name!r}")
+    return ", ".join(names) or "no window"
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def focused(node):
+    return node.getState().contains(pyatspi.STATE_FOCUSED)
 
 
 def program():
@@ -92,11 +121,18 @@ def program():
 
 
 def window(application, role, name):
+    """The window shown with the role whose name begins with the text; a window
+    once shown stays on the bus after it closes."""
     for index in range(application.childCount):
         child = application.getChildAtIndex(index)
-        if child is not None and child.getRoleName() == role and child.name.startswith(name):
+        if (child is not None and child.getRoleName() == role and child.name.startswith(name)
+                and showing(child)):
             return child
     return None
+
+
+def closed(application, role, name):
+    return True if window(application, role, name) is None else None
 
 
 def descendants(node):
@@ -135,25 +171,51 @@ def drawn_choices(quiz):
     return None if "Answer 1" in choices else choices
 
 
+def focused_table(root):
+    for node in descendants(root):
+        if node.getRoleName() == "table" and focused(node):
+            return node
+    return None
+
+
+def menu_open(main_window, title):
+    """The menu under the menu bar's item, once it is shown."""
+    item = find(main_window, "menu item", title)
+    for index in range(item.childCount):
+        child = item.getChildAtIndex(index)
+        if child is not None and child.getRoleName() == "popup menu" and showing(child):
+            return child
+    return None
+
+
 def press(node):
     node.queryAction().doAction(0)
 
 
 def keys(*names):
-    subprocess.run(["xdotool", "key", *names], check=True)
-    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "--delay", "20", *names], check=True, timeout=PATIENCE)
+
+
+def pick(main_window, title, letter):
+    """Opens the menu from the keyboard and, once it is shown, picks the item
+    by its underlined letter."""
+    keys("alt+" + title[0].lower())
+    until(lambda: menu_open(main_window, title), f"{title} menu")
+    keys(letter)
 
 
 def focus_main_window():
     subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quelvana", "windowfocus", "--sync"],
-                   check=True)
+                   check=True, timeout=PATIENCE)
 
 
 def main():
     with open(sys.argv[1], "rb") as data:
         word_list = data.read().decode("cp1252").splitlines()
 
+    global watched
     application = until(program, "program on the accessibility bus")
+    watched = application
     main_window = until(lambda: window(application, "frame", "Quelvana"), "main window")
     check_controls(main_window, MAIN_WINDOW, "main window")
     if failures:
@@ -171,25 +233,27 @@ def main():
     # The dialog is modal: opened from the keyboard, as an action on the menu
     # item would not return until it closes.
     focus_main_window()
-    keys("alt+f")
-    keys("a")
+    pick(main_window, "File", "a")
     dialog = until(lambda: window(application, "dialog", "Add a term"), "Add a term dialog")
     check_controls(dialog, ADD_DIALOG, "Add a term")
     keys("Escape")
+    until(lambda: closed(application, "dialog", "Add a term"), "close of the Add a term dialog")
 
     # Delete asks about the selected entry and names it, so that a learner who
     # cannot see the list hears what would go. Escape answers Cancel. The
     # search left the focus in the input, and Tab leads from there to the list.
     focus_main_window()
     keys("Tab")
+    table = until(lambda: focused_table(main_window), "focus on a list")
     keys("Home")
-    keys("alt+f")
-    keys("d")
+    until(lambda: table.queryTable().nSelectedRows or None, "selection in the list")
+    pick(main_window, "File", "d")
     question = until(lambda: window(application, "alert", "Delete definition?"), "Delete question")
     said = "\n".join(node.name for node in descendants(question) if node.getRoleName() == "label")
     check("Are you sure?" in said and word_list[0] in said,
           f"the Delete question does not read as 'Are you sure?' and {word_list[0]!r}: {said}")
     keys("Escape")
+    until(lambda: closed(application, "alert", "Delete definition?"), "close of the Delete question")
 
     press(find(main_window, "menu item", "Quiz"))
     quiz = until(lambda: window(application, "frame", "Test yourself"), "quiz window")

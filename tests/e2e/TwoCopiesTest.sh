@@ -18,6 +18,7 @@ focus "$first_window"
 add_term "$first" "aardvark" "cerdo hormiguero" "el"
 until_true holds "aardvark = cerdo hormiguero(el)" || fail "the first copy did not save its term"
 xdotool key Escape
+until_true gone "Add a term" || fail "the first copy's dialog did not close"
 
 # The "ó" comes from the dialog's own accent keypad, as a learner would give it.
 # xdotool types a letter that the keyboard map lacks by changing the map for a
@@ -36,6 +37,7 @@ xdotool type --delay 20 "el"
 xdotool key Tab space
 until_true holds "wombat = w.mbat(el)" || fail "the second copy did not save its term"
 xdotool key Escape
+until_true gone "Add a term" || fail "the second copy's dialog did not close"
 
 quit_program "$first_window" "$first"
 quit_program "$second_window" "$second"

@@ -25,15 +25,16 @@ shipped="$prefix/$shipped_path"
 export HOME="$work/home of a learner"
 unset XDG_DATA_HOME
 learner="$HOME/.local/share/quelvana"
+word_file="$learner/data.txt"
 elsewhere="$work/elsewhere"
 mkdir -p "$HOME" "$elsewhere"
 
-# In data.txt, or in the file named.
+# In the learner's data.txt, or in the file named.
 holds_new_term() {
-    grep -q $'^zebra crossing = paso de cebra(el)\r$' "${1:-$learner/data.txt}"
+    holds "zebra crossing = paso de cebra(el)" "$@"
 }
 holds_second_term() {
-    grep -q $'^yak = yak(el)\r$' "$learner/data.txt"
+    holds "yak = yak(el)"
 }
 # The command, with any options given, from the folder elsewhere.
 start_command() {
