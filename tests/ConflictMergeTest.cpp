@@ -1,6 +1,7 @@
 #include "TemporaryFolder.h"
 #include "wordlist/ConflictCopies.h"
 #include "wordlist/FileError.h"
+#include "wordlist/MergeNotice.h"
 #include "wordlist/WordListStore.h"
 
 #include <gtest/gtest.h>
@@ -220,5 +221,51 @@ TEST(ConflictMergeTest, TheBaseIsTheVersionThisComputersLastSavesWereMadeOn) {
                              "\xF1u\r\nhouse = casa(la)\r\n");
     EXPECT_FALSE(laptop.HasCopy());
 }
+
+struct TNoticeCase {
+    const char* name;
+    friend void PrintTo(const TNoticeCase& row, std::ostream* out) { *out << row.name; }
+    TWordListStore::TMergedCopies merged;
+    std::string notice;
+};
+
+TWordListStore::TMergedCopies Merged(std::size_t copies, std::string newestTime, std::size_t added,
+                                     std::size_t removed, bool withoutBase = false) {
+    TWordListStore::TMergedCopies merged;
+    merged.Copies = copies;
+    merged.NewestTime = std::move(newestTime);
+    merged.Added = added;
+    merged.Removed = removed;
+    merged.WithoutBase = withoutBase;
+    return merged;
+}
+
+class MergeNoticeTest : public testing::TestWithParam<TNoticeCase> {};
+
+TEST_P(MergeNoticeTest, SaysInOneLineWhatCameIn) {
+    EXPECT_EQ(MergeNotice(GetParam().merged), GetParam().notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notices, MergeNoticeTest,
+    testing::Values(
+        TNoticeCase{"TermsAdded", Merged(1, "21 Dec 06:01", 12, 0),
+                    "12 terms from your other computer were added (sync conflict of 21 Dec 06:01)"},
+        TNoticeCase{"OneTermAddedFromSeveralCopies", Merged(3, "21 Dec 06:01", 1, 0),
+                    "1 term from your other computer was added (3 sync conflicts, the last of 21 "
+                    "Dec 06:01)"},
+        TNoticeCase{"AddedAndTakenOut", Merged(1, "5 Mar", 2, 1),
+                    "2 terms from your other computer were added and 1 term taken out as it "
+                    "deleted or changed them (sync conflict of 5 Mar)"},
+        TNoticeCase{"OnlyTakenOut", Merged(1, "5 Mar", 0, 2),
+                    "2 terms deleted or changed on your other computer were taken out (sync "
+                    "conflict of 5 Mar)"},
+        TNoticeCase{"NothingNew", Merged(1, "", 0, 0),
+                    "Your other computer's copy of the list held nothing new (sync conflict)"},
+        TNoticeCase{"WithoutABase", Merged(1, "21 Dec 06:01", 2, 0, true),
+                    "2 terms from your other computer were added (sync conflict of 21 Dec "
+                    "06:01); with no earlier version known to both computers, every term of "
+                    "both was kept"}),
+    [](const testing::TestParamInfo<TNoticeCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,8 @@
 # folder $work and removes both when the test ends.
 
 work=$(mktemp -d)
+# What the program remembers for merging sync conflicts stays with the test.
+export XDG_STATE_HOME="$work/state"
 server=""
 programs=()
 
