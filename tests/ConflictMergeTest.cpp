@@ -81,17 +81,29 @@ TEST(ConflictMergeTest, TheComputerThatLostMergesAtOnceAndRemovesTheCopy) {
     EXPECT_FALSE(laptop.HasCopy());
 }
 
-TEST(ConflictMergeTest, ACopyOfAnotherComputersSaveIsLeftToItForAWhile) {
+TEST(ConflictMergeTest, ACopyOfAnotherComputersSaveIsLeftToItUntilItsMergeComesIn) {
     TComputer desktop(kShipped);
     desktop.Store().Add("eel = anguila");
-    desktop.ReceiveCopy("bird = p\xE1jaro\r\n" + kShipped);
-    const TWordListStore::TMergedCopies merged = desktop.Store().MergeConflictCopies();
-    EXPECT_EQ(merged.Copies, 0u);
-    ASSERT_TRUE(merged.LookAgainIn);
-    EXPECT_GT(merged.LookAgainIn->count(), 50);
-    EXPECT_LE(merged.LookAgainIn->count(), 60);
+    const std::string lost = "bird = p\xE1jaro\r\n" + kShipped;
+    desktop.ReceiveCopy(lost);
+    const TWordListStore::TMergedCopies waiting = desktop.Store().MergeConflictCopies();
+    EXPECT_EQ(waiting.Copies, 0u);
+    ASSERT_TRUE(waiting.LookAgainIn);
+    EXPECT_GT(waiting.LookAgainIn->count(), 50);
+    EXPECT_LE(waiting.LookAgainIn->count(), 60);
     EXPECT_TRUE(desktop.HasCopy());
     EXPECT_EQ(desktop.Data(), "cat = gato\r\ndog = perro\r\neel = anguila\r\nhouse = casa(la)\r\n");
+
+    // The laptop lost, merged, and its merged file arrives: the copy holds
+    // nothing that the list lacks, and goes.
+    desktop.Folder().ReplaceByRename("data.txt", "bird = p\xE1jaro\r\ncat = gato\r\ndog = "
+                                                 "perro\r\neel = anguila\r\nhouse = casa(la)\r\n");
+    desktop.Store().FollowFile();
+    const TWordListStore::TMergedCopies done = desktop.Store().MergeConflictCopies();
+    EXPECT_EQ(done.Copies, 1u);
+    EXPECT_EQ(done.Added + done.Removed, 0u);
+    EXPECT_FALSE(desktop.HasCopy());
+    EXPECT_FALSE(done.LookAgainIn);
 }
 
 TEST(ConflictMergeTest, WithoutAHistoryEveryLineOfBothIsKept) {

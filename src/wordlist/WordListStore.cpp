@@ -403,9 +403,14 @@ TWordListStore::TMergedCopies TWordListStore::MergeConflictCopies() {
     // Under the lock, the copies are looked for again: another copy of the
     // program may have merged some of them meanwhile.
     for (const TConflictCopy& copy : FindConflictCopies(file)) {
+        // A copy left to another computer is still taken away once the list
+        // holds all it brings: the other computer's merge has come in.
+        const std::optional<std::chrono::seconds> turnLeft = TurnLeftToOthers(copy);
         TFileStamp stamp;
-        if (DueForMerge(copy, outcome.LookAgainIn) && MergeCopy(copy, stamp, outcome))
+        if (MergeCopy(copy, turnLeft.has_value(), stamp, outcome))
             merged.emplace_back(copy.Path, stamp);
+        else if (turnLeft && (!outcome.LookAgainIn || *turnLeft < *outcome.LookAgainIn))
+            outcome.LookAgainIn = turnLeft;
     }
     if (merged.empty())
         return outcome;
@@ -429,15 +434,15 @@ TWordListStore::TMergedCopies TWordListStore::MergeConflictCopies() {
     return outcome;
 }
 
-bool TWordListStore::DueForMerge(const TConflictCopy& copy,
-                                 std::optional<std::chrono::seconds>& lookAgainIn) const {
+std::optional<std::chrono::seconds>
+TWordListStore::TurnLeftToOthers(const TConflictCopy& copy) const {
     if (!history_.BaseFile())
-        return true;
+        return std::nullopt;
     try {
         if (history_.IsOwnLastSave(TContentHash::OfFile(copy.Path.string())))
-            return true;
+            return std::nullopt;
     } catch (const EFileError&) {
-        return false;
+        return kOtherComputersTurn;
     }
     // The copy got its name when the sync tool made it here, or brought it.
     const TFileStamp stamp = TFileStamp::OfFile(copy.Path.string());
@@ -445,15 +450,12 @@ bool TWordListStore::DueForMerge(const TConflictCopy& copy,
     const auto lain = std::chrono::duration_cast<std::chrono::seconds>(
         now - std::chrono::nanoseconds(stamp.ChangedNanoseconds));
     if (lain >= kOtherComputersTurn)
-        return true;
-    const std::chrono::seconds left = kOtherComputersTurn - lain;
-    if (!lookAgainIn || left < *lookAgainIn)
-        lookAgainIn = left;
-    return false;
+        return std::nullopt;
+    return kOtherComputersTurn - lain;
 }
 
-bool TWordListStore::MergeCopy(const TConflictCopy& copy, TFileStamp& copyStamp,
-                               TMergedCopies& outcome) {
+bool TWordListStore::MergeCopy(const TConflictCopy& copy, bool onlyIfNothingNew,
+                               TFileStamp& copyStamp, TMergedCopies& outcome) {
     const std::string copyFile = copy.Path.string();
     bool withBase = history_.BaseFile().has_value();
     const auto merge = [&](TLineSource& theirs) {
@@ -495,6 +497,8 @@ bool TWordListStore::MergeCopy(const TConflictCopy& copy, TFileStamp& copyStamp,
         // Only a base that was not saved by this program can be out of order.
         return false;
     }
+    if (onlyIfNothingNew && result.Added + result.Removed > 0)
+        return false;
     if (observer_)
         observer_->ListAboutToBeReplaced();
     list_.Clear();

@@ -165,12 +165,14 @@ class TWordListStore final {
     class TPatience;
     bool PutListInPlace(const TFolderLock& lock, const TPatience& patience);
     std::string BeingWrittenRefusal() const;
-    // Whether the copy is to be merged now; if not, when to look again.
-    bool DueForMerge(const TConflictCopy& copy,
-                     std::optional<std::chrono::seconds>& lookAgainIn) const;
+    // How long the copy is yet left to another computer; nothing when it is to
+    // be merged now.
+    std::optional<std::chrono::seconds> TurnLeftToOthers(const TConflictCopy& copy) const;
     // Merges the copy into the list; false, with the list as it was, when the
-    // copy could not be read whole.
-    bool MergeCopy(const TConflictCopy& copy, TFileStamp& copyStamp, TMergedCopies& outcome);
+    // copy could not be read whole, or when it holds something new and only a
+    // copy that holds nothing new is wanted.
+    bool MergeCopy(const TConflictCopy& copy, bool onlyIfNothingNew, TFileStamp& copyStamp,
+                   TMergedCopies& outcome);
     // Makes the change to the list, telling the observer if there is one; a
     // line to remove that is not there is passed over. Returns the index of the
     // added line.
