@@ -35,6 +35,11 @@ class TComputer final {
     }
 
     TWordListStore& Store() { return store_; }
+    // The other computer's save arrives, and the program takes it up.
+    void TakeUp(const std::string& text) {
+        folder_.ReplaceByRename("data.txt", text);
+        store_.FollowFile();
+    }
     const TTemporaryFolder& Folder() const { return folder_; }
     std::string Data() const { return folder_.Read("data.txt"); }
     bool HasCopy(const std::string& name = kCopyName) const {
@@ -59,11 +64,12 @@ class TComputer final {
     TWordListStore store_;
 };
 
-// Both computers started from the shipped list, which this one took up from the
-// other; this one then added a term, and the other deleted the dog and added
+// Both computers have the shipped list, which this one took up from the other;
+// this one then added a term, and the other deleted the dog and added
 // an eel; the other's version won.
 TEST(ConflictMergeTest, TheComputerThatLostMergesAtOnceAndRemovesTheCopy) {
-    TComputer laptop(kShipped);
+    TComputer laptop("");
+    laptop.TakeUp(kShipped);
     laptop.Store().Add("bird = p\xE1jaro");
     laptop.LoseConflictTo("cat = gato\r\neel = anguila\r\nhouse = casa(la)\r\n");
     laptop.Store().FollowFile();
@@ -82,7 +88,8 @@ TEST(ConflictMergeTest, TheComputerThatLostMergesAtOnceAndRemovesTheCopy) {
 }
 
 TEST(ConflictMergeTest, ACopyOfAnotherComputersSaveIsLeftToItUntilItsMergeComesIn) {
-    TComputer desktop(kShipped);
+    TComputer desktop("");
+    desktop.TakeUp(kShipped);
     desktop.Store().Add("eel = anguila");
     const std::string lost = "bird = p\xE1jaro\r\n" + kShipped;
     desktop.ReceiveCopy(lost);
@@ -104,6 +111,19 @@ TEST(ConflictMergeTest, ACopyOfAnotherComputersSaveIsLeftToItUntilItsMergeComesI
     EXPECT_EQ(done.Added + done.Removed, 0u);
     EXPECT_FALSE(desktop.HasCopy());
     EXPECT_FALSE(done.LookAgainIn);
+}
+
+// The list a computer first starts with may be one that the other computer
+// never had: it is no base, and a merge keeps every line of both.
+TEST(ConflictMergeTest, TheListOfAFirstStartIsNoBase) {
+    TComputer desktop(kShipped);
+    desktop.Store().Add("eel = anguila");
+    desktop.ReceiveCopy("cat = gato\r\nzebra = cebra\r\n");
+    const TWordListStore::TMergedCopies merged = desktop.Store().MergeConflictCopies();
+    EXPECT_EQ(merged.Copies, 1u);
+    EXPECT_TRUE(merged.WithoutBase);
+    EXPECT_EQ(desktop.Data(), "cat = gato\r\ndog = perro\r\neel = anguila\r\nhouse = "
+                              "casa(la)\r\nzebra = cebra\r\n");
 }
 
 TEST(ConflictMergeTest, WithoutAHistoryEveryLineOfBothIsKept) {
@@ -218,7 +238,8 @@ TEST(ConflictMergeTest, AVersionWrittenDuringTheSaveIsKeptAndTheCopyWaitsForIt) 
 // this computer added long ago, which the other computer has since deleted,
 // stays deleted.
 TEST(ConflictMergeTest, TheBaseIsTheVersionThisComputersLastSavesWereMadeOn) {
-    TComputer laptop(kShipped);
+    TComputer laptop("");
+    laptop.TakeUp(kShipped);
     laptop.Store().Add("bird = p\xE1jaro");
     const std::string withEel = "bird = p\xE1jaro\r\n" + kShipped + "eel = anguila\r\n";
     laptop.Folder().ReplaceByRename("data.txt", withEel);

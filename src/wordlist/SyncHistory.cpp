@@ -45,8 +45,10 @@ std::optional<fs::path> TSyncHistory::DefaultFolderFor(const fs::path& listFolde
 }
 
 void TSyncHistory::NoteStartedWith(std::string_view text) {
+    // On a first start nothing tells where the list came from: it may be one
+    // the other computer never had, and so is no base.
     const std::optional<TContentHash> own = OwnLastSave();
-    if (!own || !(*own == TContentHash::Of(text)))
+    if (own && !(*own == TContentHash::Of(text)))
         NoteTakenUp(text);
 }
 

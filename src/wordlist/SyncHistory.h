@@ -30,7 +30,8 @@ class TSyncHistory final {
     DefaultFolderFor(const std::filesystem::path& listFolder);
 
     // The list read at start-up: a version other than this computer's last
-    // save came from outside while the program was not running.
+    // save came from outside while the program was not running. Without a
+    // last save, on a first start, nothing is known of it.
     void NoteStartedWith(std::string_view text);
     // A version another program put in place was taken up.
     void NoteTakenUp(std::string_view text);
