@@ -98,6 +98,10 @@ press_add() {
 close_dialog() {
     focus "${term_dialog[$1]}"
     xdotool key Escape
+    until_true dialog_gone "$1" || fail "the dialog of $1 did not close"
+}
+dialog_gone() {
+    ! xdotool search --onlyvisible --all --pid "${pid[$1]}" --name "^Add a term" >/dev/null 2>&1
 }
 add_on() {
     local side=$1 english=$2 spanish=$3
@@ -106,9 +110,11 @@ add_on() {
     until_true holds_in "$side" "$english = $spanish" || fail "$side did not save $english"
     close_dialog "$side"
 }
-# Selects the term by typing its first letters in the word list.
+# Selects the term by typing its first letters in the word list. The two main
+# windows lie one over the other: the one to click is raised first.
 select_term() {
     local side=$1 start=$2
+    xdotool windowraise "${main_window[$side]}"
     focus "${main_window[$side]}"
     xdotool mousemove --window "${main_window[$side]}" 400 120 click 1
     sleep 0.3
@@ -139,6 +145,7 @@ edit_on() {
     xdotool key Tab Tab space
     until_true holds_in "$side" "$edited" || fail "$side did not save the edit"
     xdotool key Escape
+    until_true dialog_gone "$side" || fail "the dialog of $side did not close"
 }
 seconds_of() {
     date -r "$1" +%s.%N
@@ -153,7 +160,7 @@ start_side b
 add_on a "aardvark" "cerdo hormiguero"
 saved_at=$(seconds_of "$work/a/data.txt")
 until_true_for 60 holds_in b "aardvark = cerdo hormiguero" || fail "a's term did not reach b"
-until_true_for 10 eval '[ -n "$(find "$work/state-b" -name taken-up.txt -newer "$work/a/data.txt")" ]' ||
+until_true_for 10 eval '[ -n "$(find "$work/state-b" -name taken-up.txt -newer "$work/a/data.txt" 2>/dev/null)" ]' ||
     fail "b's window did not take up a's file"
 shown_at=$(seconds_of "$(find "$work/state-b" -name taken-up.txt)")
 echo "figure: from a's save to b's window showing it: $(awk "BEGIN { printf \"%.2f\", $shown_at - $saved_at }") s" \
