@@ -33,7 +33,7 @@ class ELinesOutOfOrder final : public std::runtime_error {
     ELinesOutOfOrder() : std::runtime_error("the lines are not in the list's order") {}
 };
 
-// Null for no base. The text grows as needed; reserving the larger side's size
-// beforehand saves most of the growing.
+// Null for no base. The text grows as needed; reserving the size of both sides
+// together beforehand saves all the growing, and the copying that goes with it.
 TMergedLines MergeLines(TLineSource* base, TLineSource& ours, TLineSource& theirs,
                         std::size_t reserve = 0);

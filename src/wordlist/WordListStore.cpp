@@ -468,8 +468,10 @@ bool TWordListStore::MergeCopy(const TConflictCopy& copy, bool onlyIfNothingNew,
             withBase = false;
         }
         TTextLines ours(list_.Text());
+        // The merge never holds more than both sides together; room reserved
+        // and never written costs no memory.
         return MergeLines(base ? &*base : nullptr, ours, theirs,
-                          std::max(list_.Text().size(), static_cast<std::size_t>(copyStamp.Size)));
+                          list_.Text().size() + static_cast<std::size_t>(copyStamp.Size));
     };
     TMergedLines result;
     try {
