@@ -20,16 +20,11 @@ const std::string kCopyName = "data.sync-conflict-20261221-060102-ABCDEF7.txt";
 // One computer: its synced folder with data.txt, and its history kept apart.
 class TComputer final {
   public:
-    explicit TComputer(const std::string& text) : store_(folder_.File("data.txt")) {
+    explicit TComputer(const std::string& text, bool withHistory = true)
+        : store_(folder_.File("data.txt")) {
         folder_.Write("data.txt", text);
         folder_.WrittenAWhileAgo("data.txt");
-        store_.SetSyncHistory(TSyncHistory(history_.Path() / "history"));
-        store_.Load();
-    }
-    TComputer(const std::string& text, bool withoutHistory) : store_(folder_.File("data.txt")) {
-        folder_.Write("data.txt", text);
-        folder_.WrittenAWhileAgo("data.txt");
-        if (!withoutHistory)
+        if (withHistory)
             store_.SetSyncHistory(TSyncHistory(history_.Path() / "history"));
         store_.Load();
     }
@@ -127,7 +122,7 @@ TEST(ConflictMergeTest, TheListOfAFirstStartIsNoBase) {
 }
 
 TEST(ConflictMergeTest, WithoutAHistoryEveryLineOfBothIsKept) {
-    TComputer fresh(kShipped, true);
+    TComputer fresh(kShipped, false);
     fresh.ReceiveCopy("cat = gato\r\nhouse = casa(la)\r\nzebra = cebra\r\n");
     const TWordListStore::TMergedCopies merged = fresh.Store().MergeConflictCopies();
     EXPECT_EQ(merged.Copies, 1u);
@@ -144,8 +139,8 @@ TEST(ConflictMergeTest, WithoutAHistoryEveryLineOfBothIsKept) {
 TEST(ConflictMergeTest, TwoComputersMergingTheSameCopyWriteTheSameFile) {
     const std::string winner = "cat = gato\r\neel = anguila\r\nhouse = casa(la)\r\n";
     const std::string lost = "bird = p\xE1jaro\r\n" + kShipped;
-    TComputer laptop(winner, true);
-    TComputer desktop(winner, true);
+    TComputer laptop(winner, false);
+    TComputer desktop(winner, false);
     laptop.ReceiveCopy(lost);
     desktop.ReceiveCopy(lost);
     laptop.Store().MergeConflictCopies();
@@ -165,7 +160,7 @@ TEST(ConflictMergeTest, TwoComputersMergingTheSameCopyWriteTheSameFile) {
 }
 
 TEST(ConflictMergeTest, SeveralCopiesAreMergedOldestFirstInOneSave) {
-    TComputer fresh(kShipped, true);
+    TComputer fresh(kShipped, false);
     fresh.ReceiveCopy(kShipped + "zebra = cebra\r\n",
                       "data.sync-conflict-20261221-070000-ABCDEF7.txt");
     fresh.ReceiveCopy("ant = hormiga\r\n" + kShipped,
@@ -179,7 +174,7 @@ TEST(ConflictMergeTest, SeveralCopiesAreMergedOldestFirstInOneSave) {
 }
 
 TEST(ConflictMergeTest, ACopyNotInTheListsOrderIsSortedFirst) {
-    TComputer fresh(kShipped, true);
+    TComputer fresh(kShipped, false);
     fresh.ReceiveCopy("zebra = cebra\rcat = gato\rant = hormiga\r");
     fresh.Store().MergeConflictCopies();
     EXPECT_EQ(fresh.Data(), "ant = hormiga\r\n" + kShipped + "zebra = cebra\r\n");
@@ -187,7 +182,7 @@ TEST(ConflictMergeTest, ACopyNotInTheListsOrderIsSortedFirst) {
 }
 
 TEST(ConflictMergeTest, ACopyThatCannotBeReadWholeIsLeftAsItIs) {
-    TComputer fresh(kShipped, true);
+    TComputer fresh(kShipped, false);
     const std::string cut("zebra = cebra\r\n\0ant = hormiga\r\n", 32);
     fresh.ReceiveCopy(cut);
     const TWordListStore::TMergedCopies merged = fresh.Store().MergeConflictCopies();
@@ -198,7 +193,7 @@ TEST(ConflictMergeTest, ACopyThatCannotBeReadWholeIsLeftAsItIs) {
 
 TEST(ConflictMergeTest, NothingIsMergedIntoAFileNotReadWhole) {
     const std::string cut = kShipped + std::string("\0fox = zorro\r\n", 14);
-    TComputer fresh(cut, true);
+    TComputer fresh(cut, false);
     fresh.ReceiveCopy(kShipped + "zebra = cebra\r\n");
     const TWordListStore::TMergedCopies merged = fresh.Store().MergeConflictCopies();
     EXPECT_EQ(merged.Copies, 0u);
@@ -210,7 +205,7 @@ TEST(ConflictMergeTest, NothingIsMergedIntoAFileNotReadWhole) {
 // put in place: its version goes back under the name, and the copy is merged
 // into it next time.
 TEST(ConflictMergeTest, AVersionWrittenDuringTheSaveIsKeptAndTheCopyWaitsForIt) {
-    TComputer fresh(kShipped, true);
+    TComputer fresh(kShipped, false);
     fresh.ReceiveCopy(kShipped + "zebra = cebra\r\n");
     bool written = false;
     fresh.Store().SetFileSteps([&](TFileStep step) {

@@ -28,28 +28,29 @@ struct TMergeCase {
     std::string expected;
 };
 
-class ThreeWayMergeTest : public testing::TestWithParam<TMergeCase> {};
+class ThreeWayMergeTest : public testing::TestWithParam<TMergeCase> {
+  protected:
+    static std::string Merged(const std::optional<std::string>& baseText,
+                              const std::string& ourText, const std::string& theirText) {
+        std::optional<TTextLines> base;
+        if (baseText)
+            base.emplace(*baseText);
+        TTextLines ours(ourText);
+        TTextLines theirs(theirText);
+        return MergeLines(base ? &*base : nullptr, ours, theirs).Text;
+    }
+};
 
 TEST_P(ThreeWayMergeTest, EveryChangeOfEitherSideIsKept) {
     const TMergeCase& row = GetParam();
-    std::optional<TTextLines> base;
-    if (row.base)
-        base.emplace(*row.base);
-    TTextLines ours(row.ours);
-    TTextLines theirs(row.theirs);
-    EXPECT_EQ(MergeLines(base ? &*base : nullptr, ours, theirs).Text, row.expected);
+    EXPECT_EQ(Merged(row.base, row.ours, row.theirs), row.expected);
 }
 
 TEST_P(ThreeWayMergeTest, TheSidesTakeEachOthersPlaceForTheSameBytes) {
     // Two computers that merge the same copy each hold the other's version as
     // theirs: both must write the same file.
     const TMergeCase& row = GetParam();
-    std::optional<TTextLines> base;
-    if (row.base)
-        base.emplace(*row.base);
-    TTextLines ours(row.theirs);
-    TTextLines theirs(row.ours);
-    EXPECT_EQ(MergeLines(base ? &*base : nullptr, ours, theirs).Text, row.expected);
+    EXPECT_EQ(Merged(row.base, row.theirs, row.ours), row.expected);
 }
 
 const std::string kShipped = Lines({"cat = gato", "dog = perro", "house = casa(la)"});
