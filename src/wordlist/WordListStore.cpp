@@ -428,9 +428,10 @@ TWordListStore::TMergedCopies TWordListStore::MergeConflictCopies() {
         unsaved_.clear();
         history_.NoteOwnSave(list_.Text());
     }
+    // A copy that cannot be removed is merged again next time, to no change.
     for (const auto& [path, stamp] : merged)
-        if (TFileStamp::OfFile(path.string()).SameContentAs(stamp))
-            std::filesystem::remove(path);
+        if (std::error_code ignored; TFileStamp::OfFile(path.string()).SameContentAs(stamp))
+            std::filesystem::remove(path, ignored);
     return outcome;
 }
 
