@@ -2,9 +2,12 @@
 #include "TemporaryFolder.h"
 #include "wordlist/ConflictCopies.h"
 #include "wordlist/LineSource.h"
+#include "wordlist/SyncHistory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -185,7 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
         TCopyNameCase{"Dropbox", "data (Alice's conflicted copy 2026-12-21).txt", "20261221"},
         TCopyNameCase{"DropboxsSecondCopy", "data (Alice's conflicted copy 2026-12-21) (1).txt",
                       "20261221"},
+        TCopyNameCase{"NextcloudsSecondCopy", "data (conflicted copy 2026-12-21 060102) (2).txt",
+                      "20261221060102"},
         TCopyNameCase{"TheListItself", "data.txt", std::nullopt},
+        TCopyNameCase{"ALearnersFileOfSimilarWords", "data (my conflicted copyist).txt",
+                      std::nullopt},
+        TCopyNameCase{"ADateTooShort", "data.sync-conflict-2026122-060102-ABCDEF7.txt",
+                      std::nullopt},
+        TCopyNameCase{"NoDevice", "data.sync-conflict-20261221-060102-.txt", std::nullopt},
         TCopyNameCase{"OurOwnTemporaryFile", ".data.txt.quelvana-Ab12Cd", std::nullopt},
         TCopyNameCase{"SyncthingsTemporaryFile", ".syncthing.data.txt.tmp", std::nullopt},
         TCopyNameCase{"ACopyOfAnotherFile", "help.sync-conflict-20261221-060102-ABCDEF7.txt",
@@ -215,6 +225,31 @@ TEST(ConflictCopiesTest, TheTimeReadsAsALearnerSaysIt) {
     EXPECT_EQ(DescribeCopyTime("20260305"), "5 Mar");
     EXPECT_EQ(DescribeCopyTime("2026"), "");
     EXPECT_EQ(DescribeCopyTime("20261399"), "");
+}
+
+// The history of a word list lies in the learner's state folder, one folder for
+// each word list's folder, never in the synced folder itself.
+TEST(SyncHistoryTest, LiesUnderTheStateFolderKeyedByTheListsFolder) {
+    TTemporaryFolder folder;
+    const char* const stateHome = std::getenv("XDG_STATE_HOME");
+    const std::string savedStateHome = stateHome ? stateHome : "";
+    ::setenv("XDG_STATE_HOME", "/state home", 1);
+    const auto history = TSyncHistory::DefaultFolderFor(folder.Path());
+    const auto other = TSyncHistory::DefaultFolderFor(folder.Path() / "other");
+    ::setenv("XDG_STATE_HOME", "relative/state", 1);
+    const auto relative = TSyncHistory::DefaultFolderFor(folder.Path());
+    if (stateHome)
+        ::setenv("XDG_STATE_HOME", savedStateHome.c_str(), 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
+
+    ASSERT_TRUE(history && other);
+    EXPECT_EQ(history->parent_path(), std::filesystem::path("/state home/quelvana"));
+    EXPECT_NE(*history, *other);
+    if (const char* home = std::getenv("HOME"); home && *home && relative) {
+        EXPECT_EQ(relative->parent_path(), std::filesystem::path(home) / ".local/state/quelvana")
+            << "a relative XDG_STATE_HOME is passed over";
+    }
 }
 
 } // namespace
