@@ -53,6 +53,7 @@ pair_generate() {
         -e "s|<urAccepted>0<|<urAccepted>-1<|" \
         -e "s|<autoUpgradeIntervalH>12<|<autoUpgradeIntervalH>0<|" \
         -e "s|<crashReportingEnabled>true<|<crashReportingEnabled>false<|" \
+        -e "s|<reconnectionIntervalS>60<|<reconnectionIntervalS>1<|" \
         "$home/config.xml"
     [ -n "${st_id[$side]}" ] && [ -n "${st_key[$side]}" ]
 }

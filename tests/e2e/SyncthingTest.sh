@@ -224,7 +224,8 @@ pair_scan a
 pair_scan b
 sleep 2
 pair_resume a
-until_true_for 60 eval '! no_copies_in a && ! no_copies_in b' || fail "no conflict copy came about"
+until_true_for 150 eval '! no_copies_in a && ! no_copies_in b' ||
+    fail "no conflict copy came about on both sides"
 rm -rf "$work/state-a" "$work/state-b"
 start_side a
 start_side b
