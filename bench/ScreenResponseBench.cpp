@@ -75,6 +75,8 @@ class TProgram final {
         if (pid_ == 0) {
             fs::current_path(folder);
             ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+            // What the program remembers for merging sync conflicts stays in the folder.
+            ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
             const int null = ::open("/dev/null", O_RDWR);
             ::dup2(null, 0);
             ::dup2(null, 1);

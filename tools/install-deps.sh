@@ -27,6 +27,8 @@ test_packages=(
     dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin
     # A screen reader's view of the windows
     python3 python3-pyatspi at-spi2-core dbus-daemon dbus-bin
+    # One word list on two computers, carried by a real sync tool
+    syncthing curl
 )
 
 case ${1:-} in

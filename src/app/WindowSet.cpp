@@ -29,14 +29,19 @@ TWindowSet::TWindowSet(TForm1::TWordListSource wordListSource)
 TWindowSet::~TWindowSet() = default;
 
 TWordListStore TWindowSet::ReadDataFile() {
+    return ReadDataFileWith({});
+}
+
+TWordListStore TWindowSet::ReadDataFileWith(TSyncHistory history) {
     TWordListStore store("data.txt");
+    store.SetSyncHistory(std::move(history));
     store.Load();
     return store;
 }
 
-TForm1::TWordListSource TWindowSet::StartReadingDataFile() {
+TForm1::TWordListSource TWindowSet::StartReadingDataFile(TSyncHistory history) {
     auto reading = std::make_shared<std::future<TWordListStore>>(
-        std::async(std::launch::async, ReadDataFile));
+        std::async(std::launch::async, ReadDataFileWith, std::move(history)));
     return [reading] { return reading->get(); };
 }
 

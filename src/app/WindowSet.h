@@ -23,13 +23,17 @@ class TWindowSet final {
     // window system, so a caller starts this first and lets the two overlap; a
     // file error reaches the main window's creation step, in its place among
     // the others.
-    static TForm1::TWordListSource StartReadingDataFile();
+    // With a history, conflict copies that a sync tool leaves beside data.txt
+    // are merged three ways; without, every line of both sides is kept.
+    static TForm1::TWordListSource StartReadingDataFile(TSyncHistory history = {});
 
     const TWindows& Windows() const { return windows_; }
     // Shows the main window in the centre of the screen.
     void ShowMainWindow();
 
   private:
+    static TWordListStore ReadDataFileWith(TSyncHistory history);
+
     TWindows windows_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<Tadd> add_;

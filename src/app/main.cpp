@@ -5,6 +5,8 @@
 #include <QApplication>
 
 #include <csignal>
+#include <filesystem>
+#include <optional>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -22,7 +24,11 @@ int main(int argc, char* argv[]) {
     // after a search is cleared or a list replaced.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
-    TForm1::TWordListSource wordList = TWindowSet::StartReadingDataFile();
+    // The history for merging sync conflicts is kept apart from the word list's
+    // folder, which a sync tool carries to other computers.
+    const std::optional<std::filesystem::path> history = TSyncHistory::DefaultFolderFor(".");
+    TForm1::TWordListSource wordList =
+        TWindowSet::StartReadingDataFile(history ? TSyncHistory(*history) : TSyncHistory());
     QApplication application(argc, argv);
     IdentifyToDesktop();
     ReportPlainWindowsAsWindows();

@@ -15,6 +15,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/TextEdge.h"
 #include "wordlist/EntryLine.h"
+#include "wordlist/MergeNotice.h"
 #include "wordlist/TextFile.h"
 
 #include <QApplication>
@@ -41,7 +42,8 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     : windows_(windows), wordListSource_(std::move(wordListSource)), results_(store_.List()),
       wordListModel_(store_.List()),
       resultsModel_(results_), listObservers_{&results_, &wordListModel_},
-      dataFileWatcher_(new QFileSystemWatcher(this)), followDelay_(new QTimer(this)) {
+      dataFileWatcher_(new QFileSystemWatcher(this)), followDelay_(new QTimer(this)),
+      conflictCopiesDue_(new QTimer(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -111,6 +113,8 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
             qOverload<>(&QTimer::start));
     connect(dataFileWatcher_, &QFileSystemWatcher::directoryChanged, followDelay_,
             qOverload<>(&QTimer::start));
+    conflictCopiesDue_->setSingleShot(true);
+    connect(conflictCopiesDue_, &QTimer::timeout, followDelay_, qOverload<>(&QTimer::start));
 
     BuildMenu();
     const int menuHeight = menuBar()->sizeHint().height();
@@ -143,6 +147,7 @@ void TForm1::FormCreate() {
     // A file still being written is read again once it has settled.
     if (store_.Reading() == TWordListStore::TReading::Changing)
         followDelay_->start();
+    RunHandler([this] { MergeConflictCopies(); });
     store_.ThrowIfNotRead();
     for (const std::optional<std::string>& warning :
          {store_.ReadingWarning(), store_.LockWarning()})
@@ -174,6 +179,8 @@ void TForm1::FollowDataFile() {
         const TWordListStore::TReading before = store_.Reading();
         if (store_.FollowFile() == TWordListStore::TFollowing::NotYet)
             followDelay_->start();
+        else
+            MergeConflictCopies();
         if (store_.Reading() == before)
             return;
         // A removed file is followed quietly: the list stays, and the next
@@ -183,6 +190,17 @@ void TForm1::FollowDataFile() {
         else if (store_.Reading() == TWordListStore::TReading::Unreadable)
             store_.ThrowIfNotRead();
     });
+}
+
+void TForm1::MergeConflictCopies() {
+    const TWordListStore::TMergedCopies merged = store_.MergeConflictCopies();
+    if (merged.LookAgainIn)
+        conflictCopiesDue_->start(std::chrono::milliseconds(*merged.LookAgainIn) +
+                                  std::chrono::milliseconds(100));
+    if (merged.Copies == 0)
+        return;
+    Edit2->SetText(DecodeWindows1252(MergeNotice(merged)));
+    Edit2->SetCaret(0);
 }
 
 std::optional<std::size_t> TForm1::SelectedEntry() const {

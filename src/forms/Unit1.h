@@ -73,6 +73,9 @@ class TForm1 final : public QMainWindow {
     void ShowResults(const std::optional<std::string>& query);
     void WatchDataFile();
     void FollowDataFile();
+    // Merges the conflict copies that a sync tool left beside data.txt, and
+    // says in the status line what came in.
+    void MergeConflictCopies();
     // The selected entry; without one, a message box says the text.
     std::optional<std::size_t> SelectedEntryOrSay(const QString& text) const;
     void Add2Click();
@@ -95,4 +98,6 @@ class TForm1 final : public QMainWindow {
     QFileSystemWatcher* dataFileWatcher_;
     // Gathers the several notices that one replacement of the file gives.
     QTimer* followDelay_;
+    // A conflict copy left for another computer to merge is looked at again.
+    QTimer* conflictCopiesDue_;
 };

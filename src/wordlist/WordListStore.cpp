@@ -1,10 +1,13 @@
 #include "WordListStore.h"
 
 #include "ChangeRefused.h"
+#include "ConflictCopies.h"
+#include "ContentHash.h"
 #include "FileError.h"
 #include "FolderLock.h"
 #include "LineScanner.h"
 #include "SettledFile.h"
+#include "ThreeWayMerge.h"
 #include "WordListObserver.h"
 
 #include <algorithm>
@@ -23,6 +26,11 @@ constexpr milliseconds kPatience(1000);
 // How often a save tries again when another program keeps changing the file
 // under it.
 constexpr int kSaveRounds = 5;
+// How long a conflict copy of another computer's save is left for that computer
+// to merge: a sync tool carries the merged file and the copy's removal back
+// within seconds, and two computers merging the same copy with different bases
+// would each make a file of their own.
+constexpr std::chrono::seconds kOtherComputersTurn(60);
 
 std::size_t CountLines(std::string_view text) {
     TLineScanner scanner(text);
@@ -73,6 +81,8 @@ void TWordListStore::Load() {
         if (lock.Held())
             RecoverInterruptedRewrite(fileName_);
         Adopt(*ReadFrom(kPatience, true));
+        if (reading_ == TReading::Whole)
+            history_.NoteStartedWith(list_.Text());
     }
     if (observer_)
         observer_->ListReplaced();
@@ -214,6 +224,7 @@ std::size_t TWordListStore::Save(TChange change) {
         observer_->AboutToSave();
     const bool madeAgain = PutListInPlace(lock, patience);
     unsaved_.clear();
+    history_.NoteOwnSave(list_.Text());
     reading_ = TReading::Whole;
     // Under the lock no other copy is saving, so a temporary file of ours left
     // in the folder belongs to a save that was killed.
@@ -292,6 +303,8 @@ TWordListStore::TFollowing TWordListStore::FollowLocked(milliseconds patience,
     // never held twice.
     list_.Clear();
     Adopt(std::move(*newer));
+    if (reading_ == TReading::Whole)
+        history_.NoteTakenUp(list_.Text());
     try {
         if (reading_ != TReading::Unfinished)
             for (const TChange& change : unsaved_)
@@ -367,4 +380,146 @@ void TWordListStore::TakeBackLastChange() {
     // A list that could not be built holds no change to take back.
     if (reading_ != TReading::Unfinished || unfinishedKeptOldList_)
         Apply({change.Added, change.Removed}, observer_);
+}
+
+TWordListStore::TMergedCopies TWordListStore::MergeConflictCopies() {
+    TMergedCopies outcome;
+    const std::filesystem::path file =
+        SaveFolderOf(fileName_) / std::filesystem::path(fileName_).filename();
+    if (FindConflictCopies(file).empty())
+        return outcome;
+    const TPatience patience(kPatience);
+    const TFolderLock lock(SaveFolderOf(fileName_), patience.Left());
+    NoteLock(lock);
+    if (lock.Busy() || FollowLocked(patience.Left(), lock) == TFollowing::NotYet) {
+        outcome.LookAgainIn = std::chrono::seconds(1);
+        return outcome;
+    }
+    // A file not read whole is never written over; a removed one is written
+    // back by the next change, and merged into then.
+    if (reading_ != TReading::Whole)
+        return outcome;
+    std::vector<std::pair<std::filesystem::path, TFileStamp>> merged;
+    // Under the lock, the copies are looked for again: another copy of the
+    // program may have merged some of them meanwhile.
+    for (const TConflictCopy& copy : FindConflictCopies(file)) {
+        // A copy left to another computer is still taken away once the list
+        // holds all it brings: the other computer's merge has come in.
+        const std::optional<std::chrono::seconds> turnLeft = TurnLeftToOthers(copy);
+        TFileStamp stamp;
+        if (MergeCopy(copy, turnLeft.has_value(), stamp, outcome))
+            merged.emplace_back(copy.Path, stamp);
+        else if (turnLeft && (!outcome.LookAgainIn || *turnLeft < *outcome.LookAgainIn))
+            outcome.LookAgainIn = turnLeft;
+    }
+    if (merged.empty())
+        return outcome;
+    if (outcome.Added + outcome.Removed > 0) {
+        const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
+        if (!put.Done) {
+            // Another program put its version in place meanwhile: the copies
+            // stay, and are merged into that one in a moment.
+            FollowLocked(patience.Left(), lock);
+            outcome = {};
+            outcome.LookAgainIn = std::chrono::seconds(0);
+            return outcome;
+        }
+        stamp_ = put.Written;
+        unsaved_.clear();
+        history_.NoteOwnSave(list_.Text());
+    }
+    // A copy that cannot be removed is merged again next time, to no change.
+    for (const auto& [path, stamp] : merged)
+        if (std::error_code ignored; TFileStamp::OfFile(path.string()).SameContentAs(stamp))
+            std::filesystem::remove(path, ignored);
+    return outcome;
+}
+
+std::optional<std::chrono::seconds>
+TWordListStore::TurnLeftToOthers(const TConflictCopy& copy) const {
+    if (!history_.BaseFile())
+        return std::nullopt;
+    try {
+        if (history_.IsOwnLastSave(TContentHash::OfFile(copy.Path.string())))
+            return std::nullopt;
+    } catch (const EFileError&) {
+        return kOtherComputersTurn;
+    }
+    // The copy got its name when the sync tool made it here, or brought it.
+    const TFileStamp stamp = TFileStamp::OfFile(copy.Path.string());
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto lain = std::chrono::duration_cast<std::chrono::seconds>(
+        now - std::chrono::nanoseconds(stamp.ChangedNanoseconds));
+    if (lain >= kOtherComputersTurn)
+        return std::nullopt;
+    return kOtherComputersTurn - lain;
+}
+
+bool TWordListStore::MergeCopy(const TConflictCopy& copy, bool onlyIfNothingNew,
+                               TFileStamp& copyStamp, TMergedCopies& outcome) {
+    const std::string copyFile = copy.Path.string();
+    bool withBase = history_.BaseFile().has_value();
+    const auto merge = [&](TLineSource& theirs) {
+        std::optional<TFileLines> base;
+        try {
+            if (withBase)
+                base.emplace(*history_.BaseFile());
+        } catch (const EFileError&) {
+            // A base that cannot be read is no base.
+            withBase = false;
+        }
+        TTextLines ours(list_.Text());
+        // The merge never holds more than both sides together; room reserved
+        // and never written costs no memory.
+        return MergeLines(base ? &*base : nullptr, ours, theirs,
+                          list_.Text().size() + static_cast<std::size_t>(copyStamp.Size));
+    };
+    TMergedLines result;
+    try {
+        TFileLines theirs(copyFile);
+        copyStamp = theirs.Stamp();
+        try {
+            result = merge(theirs);
+        } catch (const ELinesOutOfOrder&) {
+            // A copy written by hand or by another program need not be sorted:
+            // it is read whole and sorted first, at the cost of holding it.
+            const TFileContent content = ReadFileWithStamp(copyFile);
+            if (content.Bytes.find('\0') != std::string::npos ||
+                !content.Stamp.SameContentAs(copyStamp))
+                return false;
+            TWordList sorted;
+            sorted.LoadText(content.Bytes);
+            TTextLines sortedLines(sorted.Text());
+            result = merge(sortedLines);
+        }
+        if (theirs.Cut() || !TFileStamp::OfFile(copyFile).SameContentAs(copyStamp))
+            return false;
+    } catch (const EFileError&) {
+        return false;
+    } catch (const ELinesOutOfOrder&) {
+        // Only a base that was not saved by this program can be out of order.
+        return false;
+    }
+    if (onlyIfNothingNew && result.Added + result.Removed > 0)
+        return false;
+    if (observer_)
+        observer_->ListAboutToBeReplaced();
+    list_.Clear();
+    bool built = true;
+    try {
+        list_.LoadText(std::move(result.Text));
+    } catch (const std::exception&) {
+        FailReading();
+        built = false;
+    }
+    if (observer_)
+        observer_->ListReplaced();
+    if (!built)
+        return false;
+    ++outcome.Copies;
+    outcome.NewestTime = DescribeCopyTime(copy.When);
+    outcome.Added += result.Added;
+    outcome.Removed += result.Removed;
+    outcome.WithoutBase = outcome.WithoutBase || !withBase;
+    return true;
 }

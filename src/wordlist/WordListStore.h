@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileStamp.h"
+#include "SyncHistory.h"
 #include "TextFile.h"
 #include "WordList.h"
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 class TFolderLock;
+struct TConflictCopy;
 class TWordListObserver;
 
 // The word list together with its file, data.txt. The file is the truth: other
@@ -74,6 +76,9 @@ class TWordListStore final {
     const std::string& FileName() const { return fileName_; }
     // The observer is told of every change to the list; null for none.
     void SetObserver(TWordListObserver* observer) { observer_ = observer; }
+    // What this computer remembers of the list for merging conflict copies;
+    // none by default. Set before Load.
+    void SetSyncHistory(TSyncHistory history) { history_ = std::move(history); }
     // Called at the moments of a reading or a save at which another program may
     // change the file; none by default.
     void SetFileSteps(TFileSteps steps) { steps_ = std::move(steps); }
@@ -97,6 +102,33 @@ class TWordListStore final {
     // changes that are not saved yet. Waits for nothing: a file still being
     // written, or a lock held by another copy, makes it NotYet.
     TFollowing FollowFile();
+
+    // What merging the conflict copies came to.
+    struct TMergedCopies {
+        // The copies merged and removed, the newest one's time as its name
+        // gives it (DescribeCopyTime), and what the merge did to the list.
+        std::size_t Copies = 0;
+        std::string NewestTime;
+        std::size_t Added = 0;
+        std::size_t Removed = 0;
+        // No earlier version was known to both sides: every line of each was kept.
+        bool WithoutBase = false;
+        // Copies are left for now: another computer is expected to merge them,
+        // or the file or the lock was busy. They are to be looked at again
+        // after this long.
+        std::optional<std::chrono::seconds> LookAgainIn;
+    };
+    // Merges each conflict copy of the file that a sync tool has put beside it
+    // (ConflictCopies.h) into the newest file, oldest copy first, saves the
+    // result, and only then removes the copies it merged. A copy is merged at
+    // once when it is this computer's own last save (this computer lost the
+    // conflict) or when there is no base to merge from; a copy of another
+    // computer's save is left to that computer for a minute. Works under the
+    // lock like every change, and merges nothing into a file that was not read
+    // whole. A copy that cannot be read whole, or changes meanwhile, is left
+    // where it is. Throws EFileError "Cannot create file <name>" when the save
+    // fails; the copies then stay.
+    TMergedCopies MergeConflictCopies();
 
   private:
     struct TChange {
@@ -133,6 +165,14 @@ class TWordListStore final {
     class TPatience;
     bool PutListInPlace(const TFolderLock& lock, const TPatience& patience);
     std::string BeingWrittenRefusal() const;
+    // How long the copy is yet left to another computer; nothing when it is to
+    // be merged now.
+    std::optional<std::chrono::seconds> TurnLeftToOthers(const TConflictCopy& copy) const;
+    // Merges the copy into the list; false, with the list as it was, when the
+    // copy could not be read whole, or when it holds something new and only a
+    // copy that holds nothing new is wanted.
+    bool MergeCopy(const TConflictCopy& copy, bool onlyIfNothingNew, TFileStamp& copyStamp,
+                   TMergedCopies& outcome);
     // Makes the change to the list, telling the observer if there is one; a
     // line to remove that is not there is passed over. Returns the index of the
     // added line.
@@ -161,4 +201,5 @@ class TWordListStore final {
     std::vector<TChange> unsaved_;
     TWordListObserver* observer_ = nullptr;
     TFileSteps steps_;
+    TSyncHistory history_;
 };

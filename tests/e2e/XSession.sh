@@ -17,6 +17,8 @@ patience=60
 work=$(mktemp -d)
 # The data.txt the test watches, and shows the end of when it fails.
 word_file="$work/data.txt"
+# What the program remembers for merging sync conflicts stays with the test.
+export XDG_STATE_HOME="$work/state"
 server=""
 programs=()
 

@@ -51,10 +51,25 @@ start_in "$new"
 for file in data.txt help.txt reference.txt; do
     same_as_shipped "$file" "$new" || fail "a new folder did not get the shipped $file"
 done
-[ "$(ls -A "$new")" = "$(printf 'data.txt\nhelp.txt\nreference.txt')" ] ||
-    fail "the start left more than the three files: $(ls -A "$new")"
+[ "$(ls -A "$new")" = "$(printf '.stignore\ndata.txt\nhelp.txt\nreference.txt')" ] ||
+    fail "the start left more than the three files and the ignore file: $(ls -A "$new")"
+# The one pattern of the new folder's ignore file matches every temporary file
+# of the program's and of the command's, and none of the learner's files.
+pattern=$(grep -v '^//' "$new/.stignore")
+[ "$pattern" = ".*.quelvana-*" ] || fail "the ignore file holds $pattern"
+for name in .data.txt.quelvana-Ab12Cd .data.txt.quelvana-copy .data.txt.quelvana-Ab12Cd-kept \
+    .help.txt.quelvana-launcher-123; do
+    # shellcheck disable=SC2254
+    case $name in $pattern) ;; *) fail "the ignore pattern misses $name" ;; esac
+done
+for name in data.txt help.txt reference.txt .stignore data.sync-conflict-20261221-060102-ABCDEF7.txt; do
+    # shellcheck disable=SC2254
+    case $name in $pattern) fail "the ignore pattern takes in $name" ;; esac
+done
+printf '// my own\n' >"$new/.stignore"
 rm "$new/help.txt"
 start_in "$new"
+[ "$(cat "$new/.stignore")" = "// my own" ] || fail "the learner's own ignore file was changed"
 same_as_shipped help.txt "$new" || fail "a deleted help.txt was not restored"
 
 # An earlier version's texts: untouched ones are replaced, changed ones kept,
