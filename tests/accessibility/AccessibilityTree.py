@@ -26,8 +26,9 @@ MAIN_WINDOW = (
         ("push button", "Delete the last character"),
         ("push button", "Search"),
         ("push button", "Clear"),
-        ("table", "Results"),
-        ("table", "Word list"),
+        ("list", "Results"),
+        ("list", "Word list"),
+        ("status bar", "Status line"),
         ("text", "Selected entry"),
         ("menu bar", ""),
         ("menu item", "File"),
@@ -100,14 +101,13 @@ def window(application, role, name):
 
 
 def descendants(node):
-    """Every node under this one; a table's cells are read through its table
-    interface instead."""
+    """Every node under this one; a list's items are read by rows() instead."""
     for index in range(node.childCount):
         child = node.getChildAtIndex(index)
         if child is None:
             continue
         yield child
-        if child.getRoleName() != "table":
+        if child.getRoleName() != "list":
             yield from descendants(child)
 
 
@@ -124,9 +124,10 @@ def check_controls(root, expected, where):
         check((role, name) in present, f"{where}: no {role} named {name!r}")
 
 
-def rows(table):
-    cells = table.queryTable()
-    return [cells.getAccessibleAt(row, 0).name for row in range(cells.nRows)]
+def rows(list_box):
+    """The entries of a list box, each an item of the list."""
+    items = [list_box.getChildAtIndex(index) for index in range(list_box.childCount)]
+    return [item.name for item in items if item is not None and item.getRoleName() == "list item"]
 
 
 def drawn_choices(quiz):
@@ -158,13 +159,13 @@ def main():
     check_controls(main_window, MAIN_WINDOW, "main window")
     if failures:
         return
-    check(rows(find(main_window, "table", "Word list")) == word_list,
+    check(rows(find(main_window, "list", "Word list")) == word_list,
           "the word list's rows are not the lines of data.txt")
 
     # A search as an assistive tool makes it: text into the input, then Search.
     find(main_window, "text", "Search input").queryEditableText().setTextContents("casa")
     press(find(main_window, "push button", "Search"))
-    results = until(lambda: rows(find(main_window, "table", "Results")) or None, "search result")
+    results = until(lambda: rows(find(main_window, "list", "Results")) or None, "search result")
     check(all("casa" in row for row in results),
           f"the results' rows are not the terms with 'casa': {results}")
 

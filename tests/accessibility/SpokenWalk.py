@@ -1,0 +1,225 @@
+"""Works the running program from the keyboard, window by window, as a learner
+who cannot see the screen does, and reads what Orca says after each step from
+Orca's log of its speech. Each step names what the learner must hear (and
+what must not be heard) there; every step is tried, and the test fails with
+the table of the steps whose speech falls short.
+
+Arguments: Orca's log, and the data.txt the program was started with."""
+
+import re
+import subprocess
+import sys
+import time
+
+# An utterance in Orca's log: "<time> - SPEECH OUTPUT: '<text>'", the text
+# going on over further lines where it holds line breaks.
+SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)$")
+ENDS = re.compile(r"^(.*)'(?:\{.*\})?$")
+# How long Orca may take to say what a step must bring, and the silence that
+# ends what a step brought.
+LONGEST_WAIT = 10.0
+QUIET = 1.0
+
+
+class Speech:
+    """What Orca has said so far, read from its log as it grows."""
+
+    def __init__(self, log):
+        self.log = log
+        self.read_to = 0
+        self.utterances = []
+        # The lines so far of an utterance that goes on over several lines.
+        self.open = None
+
+    def refresh(self):
+        with open(self.log, encoding="utf-8", errors="replace") as log:
+            log.seek(self.read_to)
+            chunk = log.read()
+        # Only whole lines: the last may still be being written.
+        whole = chunk[: chunk.rfind("\n") + 1]
+        self.read_to += len(whole.encode("utf-8", errors="replace"))
+        for line in whole.splitlines():
+            if self.open is not None:
+                self.add(line.strip())
+            elif match := SPOKEN.search(line):
+                self.open = []
+                self.add(match.group(1))
+
+    def add(self, part):
+        """Adds a line of the utterance being read, which may be its last."""
+        end = ENDS.match(part)
+        self.open.append(end.group(1) if end else part)
+        if end:
+            self.utterances.append(" ".join(piece for piece in self.open if piece).strip())
+            self.open = None
+
+    def since(self, start):
+        self.refresh()
+        return self.utterances[start:]
+
+    def mark(self):
+        self.refresh()
+        return len(self.utterances)
+
+
+def press(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "120", *keys], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
+
+
+def found(pattern, utterances):
+    return any(re.search(pattern, said) for said in utterances)
+
+
+def step(speech, does, act, hear=(), never=(), once=()):
+    """Does the step and waits until every pattern to hear has been said (or
+    the longest wait is over), then for a second of silence. Returns what was
+    said and the patterns that failed."""
+    start = speech.mark()
+    act()
+    deadline = time.monotonic() + LONGEST_WAIT
+    while time.monotonic() < deadline:
+        said = speech.since(start)
+        if all(found(pattern, said) for pattern in hear):
+            break
+        time.sleep(0.1)
+    count, quiet_since = len(speech.since(start)), time.monotonic()
+    while time.monotonic() - quiet_since < QUIET and time.monotonic() < deadline + QUIET:
+        time.sleep(0.1)
+        if len(speech.since(start)) != count:
+            count, quiet_since = len(speech.since(start)), time.monotonic()
+    said = speech.since(start)
+    faults = [f"not heard: {pattern}" for pattern in hear if not found(pattern, said)]
+    faults += [f"heard: {pattern}" for pattern in never if found(pattern, said)]
+    faults += [
+        f"not heard once: {pattern}"
+        for pattern in once
+        if sum(1 for utterance in said if re.search(pattern, utterance)) != 1
+    ]
+    return does, said, faults
+
+
+def cut(text):
+    """An utterance of the text without its last character, as Qt's own line
+    edit had Orca read a field."""
+    return rf"^{re.escape(text[:-1])}(?: selected)?\.?$"
+
+
+def keys(*names):
+    return lambda: press(*names)
+
+
+def typed(text, *then):
+    def act():
+        type_text(text)
+        if then:
+            press(*then)
+
+    return act
+
+
+def main():
+    speech = Speech(sys.argv[1])
+    with open(sys.argv[2], "rb") as data:
+        lines = data.read().decode("cp1252").splitlines()
+    first_line = lines[0]
+    first, second, last = (re.escape(line) for line in (lines[0], lines[1], lines[-1]))
+    added = re.escape("hummingbird(small) = colibrí(el)")
+    # Header numbers or a table's cell read as noise on a list.
+    table_noise = [r"^\d+\.?$", r"\btable\b"]
+
+    steps = []
+
+    def run(*args, **kwargs):
+        steps.append(step(speech, *args, **kwargs))
+
+    # The program starts with the focus in the search input.
+    run("program starts", lambda: None, hear=[r"Search input"])
+
+    # The quiz, from the main window's "Quiz" item.
+    run("Quiz opens", keys("alt+q"),
+        hear=[r"Test yourself", r"What is the translation for : click Next to begin\."])
+    run("Tab to Next", keys("Tab"), hear=[r"Next"])
+    run("Next draws a question", keys("space"),
+        hear=[r"What is the translation for : (?!click Next)\S"])
+    run("Shift+Tab to the choices", keys("shift+Tab"), hear=[r"radio button"])
+    run("Space chooses it", keys("space"), hear=[r"notification .+: (Correct|Incorrect)\.?$"])
+    run("Down reaches and chooses the next", keys("Down"),
+        hear=[r"radio button", r"notification .+: (Correct|Incorrect)\.?$"])
+    run("Exit closes the quiz", keys("Tab", "Tab", "space"), hear=[r"Quelvana"])
+
+    # Searching, from the search input.
+    run("type cas, Enter", typed("cas", "Return"), hear=[r"^notification \d+ results?\.?$"])
+    run("type qqqz, Enter", typed("qqqz", "Return"), hear=[r"^notification no results\.?$"])
+    run("Shift+Tab to Clear", keys("shift+Tab", "shift+Tab", "shift+Tab"), hear=[r"Clear"])
+    run("Clear", keys("space"), hear=[r"Search input and results emptied"])
+
+    # The word list and the status line.
+    run("Tab into the word list", keys("Tab"), hear=[r"Word list"], never=table_noise)
+    run("End selects the last entry", keys("End"), hear=[last], once=[last])
+    run("Home selects the first entry", keys("Home"), hear=[first], once=[first])
+    run("Down selects the second entry", keys("Down"), hear=[second], once=[second])
+    run("Up selects the first entry again", keys("Up"), hear=[first], once=[first])
+    run("where am I on the entry", keys("KP_Enter"), hear=[first], never=table_noise)
+    run("read the status bar", keys("Insert+KP_Enter", "Insert+KP_Enter"),
+        hear=[first], never=[r"Status bar not found"])
+    run("Shift+Tab twice to the status line", keys("shift+Tab", "shift+Tab"),
+        hear=[rf"{first}(?!\S)"], never=[cut(first_line)])
+
+    # The add-a-term dialog.
+    run("File menu", keys("alt+f"), hear=[r"Add"])
+    run("Add opens the dialog", keys("a"), hear=[r"Add a term", r"English word"])
+    run("type hummingbird, Tab", typed("hummingbird", "Tab"),
+        hear=[r"Addition information", r"English note"])
+    run("type small, Tab", typed("small", "Tab"), hear=[r"Spanish word"])
+    run("type colibrí, Tab", typed("colibrí", "Tab"),
+        hear=[r"Additional informattion", r"Spanish note"])
+    run("type el, Shift+Tab", typed("el", "shift+Tab"), hear=[r"colibrí(?!\S)"], never=[cut("colibrí")])
+    run("Shift+Tab to the English note", keys("shift+Tab"), hear=[r"small(?!\S)"], never=[cut("small")])
+    run("Shift+Tab to the English word", keys("shift+Tab"), hear=[r"hummingbird(?!\S)"],
+        never=[cut("hummingbird")])
+    run("Tab to the last note", keys("Tab", "Tab", "Tab"), hear=[r"el(?!\S)"], never=[cut("el")])
+    run("Tab to Add definition", keys("Tab"), hear=[r"Add definition"])
+    run("Add definition saves", keys("space"), hear=[rf"Added: {added}"])
+    run("Add definition without a Spanish word", typed("owl", "Tab", "Tab", "Tab", "Tab", "space"),
+        hear=[r"Not added"])
+    run("Escape leaves the dialog", keys("Escape"), hear=[r"Quelvana"])
+
+    # Edit and Delete, from the word list.
+    # Escape gives the focus back to the status line, where it was.
+    run("Tab twice into the word list", keys("Tab", "Tab"), hear=[r"Word list"])
+    run("type-ahead finds the new term", typed("hummingbird"), hear=[added])
+    run("File > Edit opens the term", keys("alt+f", "e"), hear=[r"Add a term", r"hummingbird(?!\S)"])
+    run("Escape back to the list", keys("Escape"), hear=[r"Word list", added])
+    run("File > Delete asks", keys("alt+f", "d"), hear=[r"Are you sure\?", added])
+    run("OK deletes", keys("Return"), hear=[rf"Deleted: {added}"])
+
+    # Back from the quiz to the list.
+    run("Home selects the first entry", keys("Home"), hear=[first])
+    # The quiz opens where it was left, on "Exit", with its last question.
+    run("Quiz opens over the list", keys("alt+q"),
+        hear=[r"Test yourself", r"Exit push button", r"What is the translation for : (?!click Next)\S"])
+    run("Exit back to the list", keys("space"), hear=[r"Word list", first])
+
+    # The help and the reference.
+    run("Help", keys("alt+h"), hear=[r"Help dialog"])
+    run("Shift+Tab to the help text", keys("shift+Tab"), hear=[r"Help text"])
+    run("Escape from Help", keys("Escape"), hear=[r"Quelvana"])
+    run("Reference", keys("alt+r"), hear=[r"Reference text"])
+    run("Escape from Reference", keys("Escape"), hear=[r"Quelvana"])
+
+    failed = 0
+    for does, said, faults in steps:
+        print(f"{'FAIL' if faults else 'ok  '} {does}: {' | '.join(said)}")
+        for fault in faults:
+            print(f"       {fault}")
+        failed += bool(faults)
+    if failed:
+        print(f"FAIL: {failed} steps did not sound as they must")
+        sys.exit(1)
+
+
+main()
