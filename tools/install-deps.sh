@@ -25,6 +25,8 @@ test_packages=(
     dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin
     # A screen reader's view of the windows
     python3 python3-pyatspi at-spi2-core dbus-daemon dbus-bin
+    # The screen reader itself, Orca, and the speech server it speaks through
+    orca speech-dispatcher
 )
 
 case ${1:-} in

@@ -12,7 +12,7 @@
 set -euo pipefail
 
 skip() {
-    echo "SKIP: $*"
+    echo "skipped: $*"
     exit 77
 }
 
