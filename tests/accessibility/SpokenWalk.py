@@ -11,10 +11,12 @@ import subprocess
 import sys
 import time
 
-# An utterance in Orca's log: "<time> - SPEECH OUTPUT: '<text>'", the text
-# going on over further lines where it holds line breaks.
+# An utterance in Orca's log: "<time> - SPEECH OUTPUT: '<text>'", then the
+# voice ("{...}", or "None" for a key's or a character's name). A text with
+# line breaks goes on over further lines, each indented as Orca indents them.
 SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)$")
-ENDS = re.compile(r"^(.*)'(?:\{.*\})?$")
+ENDS = re.compile(r"^(.*)'(?: ?(?:\{.*\}|None))?$")
+GOES_ON = " " * 18
 # How long Orca may take to say what a step must bring, and the silence that
 # ends what a step brought.
 LONGEST_WAIT = 10.0
@@ -40,8 +42,11 @@ class Speech:
         self.read_to += len(whole.encode("utf-8", errors="replace"))
         for line in whole.splitlines():
             if self.open is not None:
-                self.add(line.strip())
-            elif match := SPOKEN.search(line):
+                if line.startswith(GOES_ON):
+                    self.add(line.strip())
+                    continue
+                self.close()
+            if match := SPOKEN.search(line):
                 self.open = []
                 self.add(match.group(1))
 
@@ -50,8 +55,11 @@ class Speech:
         end = ENDS.match(part)
         self.open.append(end.group(1) if end else part)
         if end:
-            self.utterances.append(" ".join(piece for piece in self.open if piece).strip())
-            self.open = None
+            self.close()
+
+    def close(self):
+        self.utterances.append(" ".join(piece for piece in self.open if piece).strip())
+        self.open = None
 
     def since(self, start):
         self.refresh()
