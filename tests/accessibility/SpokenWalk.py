@@ -17,9 +17,10 @@ import time
 SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)$")
 ENDS = re.compile(r"^(.*)'(?: ?(?:\{.*\}|None))?$")
 GOES_ON = " " * 18
-# How long Orca may take to say what a step must bring, and the silence that
-# ends what a step brought.
-LONGEST_WAIT = 10.0
+# How long Orca may take to say what a step must bring (the program's start
+# may take longer), and the silence that ends what a step brought.
+LONGEST_WAIT = 8.0
+START_WAIT = 30.0
 QUIET = 1.0
 
 
@@ -82,13 +83,13 @@ def found(pattern, utterances):
     return any(re.search(pattern, said) for said in utterances)
 
 
-def step(speech, does, act, hear=(), never=(), once=()):
+def step(speech, does, act, hear=(), never=(), once=(), wait=LONGEST_WAIT):
     """Does the step and waits until every pattern to hear has been said (or
     the longest wait is over), then for a second of silence. Returns what was
     said and the patterns that failed."""
     start = speech.mark()
     act()
-    deadline = time.monotonic() + LONGEST_WAIT
+    deadline = time.monotonic() + wait
     while time.monotonic() < deadline:
         said = speech.since(start)
         if all(found(pattern, said) for pattern in hear):
@@ -139,92 +140,104 @@ def main():
     # Header numbers or a table's cell read as noise on a list.
     table_noise = [r"^\d+\.?$", r"\btable\b"]
 
+    # What a learner must hear, each with the steps that show it.
+    quiz = "the quiz by ear: the question, each choice, the result"
+    whole = "a one-line field read whole, its last letter too"
+    results = "a spoken result after each action"
+    lists = "a list read as a list, its selected entry on coming back"
+    status = "the status line read as the window's status bar, a change spoken once"
+    names = "the texts named, the note fields described"
     steps = []
 
-    def run(*args, **kwargs):
-        steps.append(step(speech, *args, **kwargs))
+    def run(item, *args, **kwargs):
+        steps.append((item, *step(speech, *args, **kwargs)))
 
     # The program starts with the focus in the search input.
-    run("program starts", lambda: None, hear=[r"Search input"])
+    run(quiz, "program starts", lambda: None, hear=[r"Search input"], wait=START_WAIT)
 
     # The quiz, from the main window's "Quiz" item.
-    run("Quiz opens", keys("alt+q"),
+    run(quiz, "Quiz opens", keys("alt+q"),
         hear=[r"Test yourself", r"What is the translation for : click Next to begin\."])
-    run("Tab to Next", keys("Tab"), hear=[r"Next"])
-    run("Next draws a question", keys("space"),
+    run(quiz, "Tab to Next", keys("Tab"), hear=[r"Next"])
+    run(quiz, "Next draws a question", keys("space"),
         hear=[r"What is the translation for : (?!click Next)\S"])
-    run("Shift+Tab to the choices", keys("shift+Tab"), hear=[r"radio button"])
-    run("Space chooses it", keys("space"), hear=[r"notification .+: (Correct|Incorrect)\.?$"])
-    run("Down reaches and chooses the next", keys("Down"),
+    run(quiz, "Shift+Tab to the choices", keys("shift+Tab"), hear=[r"radio button"])
+    run(quiz, "Space chooses it", keys("space"), hear=[r"notification .+: (Correct|Incorrect)\.?$"])
+    run(quiz, "Down reaches and chooses the next", keys("Down"),
         hear=[r"radio button", r"notification .+: (Correct|Incorrect)\.?$"])
-    run("Exit closes the quiz", keys("Tab", "Tab", "space"), hear=[r"Quelvana"])
+    run(quiz, "Exit closes the quiz", keys("Tab", "Tab", "space"), hear=[r"Quelvana"])
 
     # Searching, from the search input.
-    run("type cas, Enter", typed("cas", "Return"), hear=[r"^notification \d+ results?\.?$"])
-    run("type qqqz, Enter", typed("qqqz", "Return"), hear=[r"^notification no results\.?$"])
-    run("Shift+Tab to Clear", keys("shift+Tab", "shift+Tab", "shift+Tab"), hear=[r"Clear"])
-    run("Clear", keys("space"), hear=[r"Search input and results emptied"])
+    run(results, "type cas, Enter", typed("cas", "Return"), hear=[r"^notification \d+ results?\.?$"])
+    run(results, "type qqqz, Enter", typed("qqqz", "Return"), hear=[r"^notification no results\.?$"])
+    run(results, "Shift+Tab to Clear", keys("shift+Tab", "shift+Tab", "shift+Tab"), hear=[r"Clear"])
+    run(results, "Clear", keys("space"), hear=[r"Search input and results emptied"])
 
     # The word list and the status line.
-    run("Tab into the word list", keys("Tab"), hear=[r"Word list"], never=table_noise)
-    run("End selects the last entry", keys("End"), hear=[last], once=[last])
-    run("Home selects the first entry", keys("Home"), hear=[first], once=[first])
-    run("Down selects the second entry", keys("Down"), hear=[second], once=[second])
-    run("Up selects the first entry again", keys("Up"), hear=[first], once=[first])
-    run("where am I on the entry", keys("KP_Enter"), hear=[first], never=table_noise)
-    run("read the status bar", keys("Insert+KP_Enter", "Insert+KP_Enter"),
+    run(lists, "Tab into the word list", keys("Tab"), hear=[r"Word list"], never=table_noise)
+    run(status, "End selects the last entry", keys("End"), hear=[last], once=[last])
+    run(status, "Home selects the first entry", keys("Home"), hear=[first], once=[first])
+    run(status, "Down selects the second entry", keys("Down"), hear=[second], once=[second])
+    run(status, "Up selects the first entry again", keys("Up"), hear=[first], once=[first])
+    run(lists, "where am I on the entry", keys("KP_Enter"), hear=[first], never=table_noise)
+    run(status, "read the status bar", keys("Insert+KP_Enter", "Insert+KP_Enter"),
         hear=[first], never=[r"Status bar not found"])
-    run("Shift+Tab twice to the status line", keys("shift+Tab", "shift+Tab"),
+    run(whole, "Shift+Tab twice to the status line", keys("shift+Tab", "shift+Tab"),
         hear=[rf"{first}(?!\S)"], never=[cut(first_line)])
 
     # The add-a-term dialog.
-    run("File menu", keys("alt+f"), hear=[r"Add"])
-    run("Add opens the dialog", keys("a"), hear=[r"Add a term", r"English word"])
-    run("type hummingbird, Tab", typed("hummingbird", "Tab"),
+    run(whole, "File menu", keys("alt+f"), hear=[r"Add"])
+    run(whole, "Add opens the dialog", keys("a"), hear=[r"Add a term", r"English word"])
+    run(names, "type hummingbird, Tab", typed("hummingbird", "Tab"),
         hear=[r"Addition information", r"English note"])
-    run("type small, Tab", typed("small", "Tab"), hear=[r"Spanish word"])
-    run("type colibrí, Tab", typed("colibrí", "Tab"),
+    run(whole, "type small, Tab", typed("small", "Tab"), hear=[r"Spanish word"])
+    run(names, "type colibrí, Tab", typed("colibrí", "Tab"),
         hear=[r"Additional informattion", r"Spanish note"])
-    run("type el, Shift+Tab", typed("el", "shift+Tab"), hear=[r"colibrí(?!\S)"], never=[cut("colibrí")])
-    run("Shift+Tab to the English note", keys("shift+Tab"), hear=[r"small(?!\S)"], never=[cut("small")])
-    run("Shift+Tab to the English word", keys("shift+Tab"), hear=[r"hummingbird(?!\S)"],
+    run(whole, "type el, Shift+Tab", typed("el", "shift+Tab"), hear=[r"colibrí(?!\S)"], never=[cut("colibrí")])
+    run(whole, "Shift+Tab to the English note", keys("shift+Tab"), hear=[r"small(?!\S)"], never=[cut("small")])
+    run(whole, "Shift+Tab to the English word", keys("shift+Tab"), hear=[r"hummingbird(?!\S)"],
         never=[cut("hummingbird")])
-    run("Tab to the last note", keys("Tab", "Tab", "Tab"), hear=[r"el(?!\S)"], never=[cut("el")])
-    run("Tab to Add definition", keys("Tab"), hear=[r"Add definition"])
-    run("Add definition saves", keys("space"), hear=[rf"Added: {added}"])
-    run("Add definition without a Spanish word", typed("owl", "Tab", "Tab", "Tab", "Tab", "space"),
+    run(whole, "Tab to the last note", keys("Tab", "Tab", "Tab"), hear=[r"el(?!\S)"], never=[cut("el")])
+    run(results, "Tab to Add definition", keys("Tab"), hear=[r"Add definition"])
+    run(results, "Add definition saves", keys("space"), hear=[rf"Added: {added}"])
+    run(results, "Add definition without a Spanish word", typed("owl", "Tab", "Tab", "Tab", "Tab", "space"),
         hear=[r"Not added"])
-    run("Escape leaves the dialog", keys("Escape"), hear=[r"Quelvana"])
+    run(results, "Escape leaves the dialog", keys("Escape"), hear=[r"Quelvana"])
 
     # Edit and Delete, from the word list.
     # Escape gives the focus back to the status line, where it was.
-    run("Tab twice into the word list", keys("Tab", "Tab"), hear=[r"Word list"])
-    run("type-ahead finds the new term", typed("hummingbird"), hear=[added])
-    run("File > Edit opens the term", keys("alt+f", "e"), hear=[r"Add a term", r"hummingbird(?!\S)"])
-    run("Escape back to the list", keys("Escape"), hear=[r"Word list", added])
-    run("File > Delete asks", keys("alt+f", "d"), hear=[r"Are you sure\?", added])
-    run("OK deletes", keys("Return"), hear=[rf"Deleted: {added}"])
+    run(lists, "Tab twice into the word list", keys("Tab", "Tab"), hear=[r"Word list"])
+    run(lists, "type-ahead finds the new term", typed("hummingbird"), hear=[added])
+    run(lists, "File > Edit opens the term", keys("alt+f", "e"), hear=[r"Add a term", r"hummingbird(?!\S)"])
+    run(lists, "Escape back to the list", keys("Escape"), hear=[r"Word list", added])
+    run(results, "File > Delete asks", keys("alt+f", "d"), hear=[r"Are you sure\?", added])
+    run(results, "OK deletes", keys("Return"), hear=[rf"Deleted: {added}"])
 
     # Back from the quiz to the list.
-    run("Home selects the first entry", keys("Home"), hear=[first])
+    run(lists, "Home selects the first entry", keys("Home"), hear=[first])
     # The quiz opens where it was left, on "Exit", with its last question.
-    run("Quiz opens over the list", keys("alt+q"),
+    run(lists, "Quiz opens over the list", keys("alt+q"),
         hear=[r"Test yourself", r"Exit push button", r"What is the translation for : (?!click Next)\S"])
-    run("Exit back to the list", keys("space"), hear=[r"Word list", first])
+    run(lists, "Exit back to the list", keys("space"), hear=[r"Word list", first])
 
     # The help and the reference.
-    run("Help", keys("alt+h"), hear=[r"Help dialog"])
-    run("Shift+Tab to the help text", keys("shift+Tab"), hear=[r"Help text"])
-    run("Escape from Help", keys("Escape"), hear=[r"Quelvana"])
-    run("Reference", keys("alt+r"), hear=[r"Reference text"])
-    run("Escape from Reference", keys("Escape"), hear=[r"Quelvana"])
+    run(names, "Help", keys("alt+h"), hear=[r"Help dialog"])
+    run(names, "Shift+Tab to the help text", keys("shift+Tab"), hear=[r"^Help text\.?$"])
+    run(names, "Escape from Help", keys("Escape"), hear=[r"Quelvana"])
+    run(names, "Reference", keys("alt+r"), hear=[r"^Reference read only text\.?$"])
+    run(names, "Escape from Reference", keys("Escape"), hear=[r"Quelvana"])
 
     failed = 0
-    for does, said, faults in steps:
+    for _, does, said, faults in steps:
         print(f"{'FAIL' if faults else 'ok  '} {does}: {' | '.join(said)}")
         for fault in faults:
             print(f"       {fault}")
         failed += bool(faults)
+    print("What a learner must hear:")
+    for item in (quiz, whole, results, lists, status, names):
+        falling_short = [does for heard, does, _, faults in steps if heard == item and faults]
+        print(f"{'FAIL' if falling_short else 'ok  '} {item}"
+              + (f" (short at: {'; '.join(falling_short)})" if falling_short else ""))
     if failed:
         print(f"FAIL: {failed} steps did not sound as they must")
         sys.exit(1)
