@@ -73,6 +73,50 @@ TListBoxAccessible::~TListBoxAccessible() {
         QAccessible::deleteAccessibleInterface(id);
 }
 
+void* TListBoxAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TableInterface)
+        return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QAccessibleInterface* TListBoxAccessible::cellAt(int row, int column) const {
+    return column == 0 ? child(row) : nullptr;
+}
+
+QList<QAccessibleInterface*> TListBoxAccessible::selectedCells() const {
+    QList<QAccessibleInterface*> cells;
+    for (const int row : selectedRows())
+        cells << child(row);
+    return cells;
+}
+
+int TListBoxAccessible::selectedRowCount() const {
+    return static_cast<int>(selectedRows().size());
+}
+
+QList<int> TListBoxAccessible::selectedRows() const {
+    if (const std::optional<std::size_t> row = ListBox().SelectedRow())
+        return {static_cast<int>(*row)};
+    return {};
+}
+
+bool TListBoxAccessible::isRowSelected(int row) const {
+    return selectedRows().contains(row);
+}
+
+// The items read the rows by their place; those past the end are gone.
+void TListBoxAccessible::modelChange(QAccessibleTableModelChangeEvent*) {
+    const int rows = childCount();
+    for (auto item = items_.begin(); item != items_.end();) {
+        if (item.key() < rows) {
+            ++item;
+            continue;
+        }
+        QAccessible::deleteAccessibleInterface(item.value());
+        item = items_.erase(item);
+    }
+}
+
 TListBox& TListBoxAccessible::ListBox() const {
     return *static_cast<TListBox*>(widget());
 }

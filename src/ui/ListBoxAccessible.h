@@ -9,16 +9,46 @@ class TListBox;
 // row, as the learner sees it. The list box is a table view underneath, which
 // Qt would report as a table with header cells that the box never shows, and
 // a reader would read their numbers with every entry.
-class TListBoxAccessible final : public QAccessibleWidget {
+//
+// It is a table of one column too: Qt then tells a reader that the list
+// manages its items, and a reader that looks through a window for its status
+// bar or its default button passes over the list instead of asking for each of
+// a million items in turn.
+class TListBoxAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
     explicit TListBoxAccessible(TListBox* listBox);
     ~TListBoxAccessible() override;
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override;
+    int selectedCellCount() const override { return selectedRowCount(); }
+    QList<QAccessibleInterface*> selectedCells() const override;
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override;
+    int columnCount() const override { return 1; }
+    int rowCount() const override { return childCount(); }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override;
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int row) const override;
+    // Only the learner chooses an entry: a tool's choice would not reach the
+    // status line, as a click does.
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
     TListBox& ListBox() const;
 

@@ -6,6 +6,7 @@ the table of the steps whose speech falls short.
 
 Arguments: Orca's log, and the data.txt the program was started with."""
 
+import os
 import re
 import subprocess
 import sys
@@ -76,7 +77,10 @@ def press(*keys):
 
 
 def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
+    # xdotool reads the text's letters by the locale: in the C locale an "í"
+    # would be lost.
+    subprocess.run(["xdotool", "type", "--delay", "60", text], check=True,
+                   env={**os.environ, "LC_ALL": "C.UTF-8"})
 
 
 def found(pattern, utterances):

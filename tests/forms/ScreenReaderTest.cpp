@@ -96,8 +96,10 @@ TEST_F(ScreenReaderTest, TheWordListReadsAsAListOfItsEntries) {
     TListBox& list = *Form1().ListBox1;
     QAccessibleInterface* read = Interface(&list);
     EXPECT_EQ(read->role(), QAccessible::List);
-    EXPECT_EQ(read->tableInterface(), nullptr);
     ASSERT_EQ(read->childCount(), 3);
+    ASSERT_NE(read->tableInterface(), nullptr);
+    EXPECT_EQ(read->tableInterface()->columnCount(), 1);
+    EXPECT_EQ(read->tableInterface()->rowCount(), 3);
     const QString lines[] = {QStringLiteral("0 = cero"), QStringLiteral("ant = hormiga"),
                              QStringLiteral("cat = gato")};
     for (int row = 0; row < 3; ++row) {
