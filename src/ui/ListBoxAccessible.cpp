@@ -9,7 +9,8 @@
 namespace {
 
 // One row of a list box; it reads the row as it is now.
-class TListItemAccessible final : public QAccessibleInterface {
+class TListItemAccessible final : public QAccessibleInterface,
+                                  public QAccessibleTableCellInterface {
   public:
     TListItemAccessible(TListBox* listBox, int row) : listBox_(listBox), row_(row) {}
 
@@ -25,7 +26,23 @@ class TListItemAccessible final : public QAccessibleInterface {
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        return nullptr;
+    }
+    bool isSelected() const override {
+        return isValid() && listBox_->selectionModel()->isRowSelected(row_);
+    }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return 0; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
 
     QString text(QAccessible::Text type) const override {
         if (type != QAccessible::Name || !isValid())
@@ -47,7 +64,7 @@ class TListItemAccessible final : public QAccessibleInterface {
             return state;
         state.selectable = true;
         state.focusable = true;
-        state.selected = listBox_->selectionModel()->isRowSelected(row_);
+        state.selected = isSelected();
         state.focused = listBox_->hasFocus() && listBox_->currentIndex().row() == row_;
         state.active = state.focused;
         const QRect shown = listBox_->visualRect(Index());
@@ -66,7 +83,7 @@ class TListItemAccessible final : public QAccessibleInterface {
 } // namespace
 
 TListBoxAccessible::TListBoxAccessible(TListBox* listBox)
-    : QAccessibleWidget(listBox, QAccessible::List) {}
+    : QAccessibleWidget(listBox, QAccessible::Table) {}
 
 TListBoxAccessible::~TListBoxAccessible() {
     for (const QAccessible::Id id : std::as_const(items_))

@@ -5,15 +5,17 @@
 
 class TListBox;
 
-// What a screen reader reads of a list box: a list of entries, one item a
-// row, as the learner sees it. The list box is a table view underneath, which
-// Qt would report as a table with header cells that the box never shows, and
-// a reader would read their numbers with every entry.
+// What a screen reader reads of a list box: a table of one column, one cell
+// a row, as the learner sees it. The list box is a table view underneath,
+// which Qt reports with the header cells that the box never shows, and a
+// reader read their numbers with every entry.
 //
-// It is a table of one column too: Qt then tells a reader that the list
-// manages its items, and a reader that looks through a window for its status
-// bar or its default button passes over the list instead of asking for each of
-// a million items in turn.
+// A table, not a list: Orca counts a list's items by asking for each in turn
+// whenever the focus comes to it, seconds for the shipped 1,324 entries and
+// minutes for 200,000, in which it says nothing. A table it reads by its
+// number of rows; and Qt tells a reader that a table manages its cells, so
+// that one that looks through a window for its status bar or its default
+// button passes over it.
 class TListBoxAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
     explicit TListBoxAccessible(TListBox* listBox);

@@ -26,8 +26,8 @@ MAIN_WINDOW = (
         ("push button", "Delete the last character"),
         ("push button", "Search"),
         ("push button", "Clear"),
-        ("list", "Results"),
-        ("list", "Word list"),
+        ("table", "Results"),
+        ("table", "Word list"),
         ("status bar", "Status line"),
         ("text", "Selected entry"),
         ("menu bar", ""),
@@ -101,13 +101,13 @@ def window(application, role, name):
 
 
 def descendants(node):
-    """Every node under this one; a list's items are read by rows() instead."""
+    """Every node under this one; a list box's entries are read by rows() instead."""
     for index in range(node.childCount):
         child = node.getChildAtIndex(index)
         if child is None:
             continue
         yield child
-        if child.getRoleName() != "list":
+        if child.getRoleName() != "table":
             yield from descendants(child)
 
 
@@ -125,9 +125,10 @@ def check_controls(root, expected, where):
 
 
 def rows(list_box):
-    """The entries of a list box, each an item of the list."""
-    items = [list_box.getChildAtIndex(index) for index in range(list_box.childCount)]
-    return [item.name for item in items if item is not None and item.getRoleName() == "list item"]
+    """The entries of a list box, one cell of it each, and nothing else."""
+    cells = [list_box.getChildAtIndex(index) for index in range(list_box.childCount)]
+    return [cell.name if cell is not None and cell.getRoleName() == "table cell" else None
+            for cell in cells]
 
 
 def drawn_choices(quiz):
@@ -159,13 +160,13 @@ def main():
     check_controls(main_window, MAIN_WINDOW, "main window")
     if failures:
         return
-    check(rows(find(main_window, "list", "Word list")) == word_list,
+    check(rows(find(main_window, "table", "Word list")) == word_list,
           "the word list's rows are not the lines of data.txt")
 
     # A search as an assistive tool makes it: text into the input, then Search.
     find(main_window, "text", "Search input").queryEditableText().setTextContents("casa")
     press(find(main_window, "push button", "Search"))
-    results = until(lambda: rows(find(main_window, "list", "Results")) or None, "search result")
+    results = until(lambda: rows(find(main_window, "table", "Results")) or None, "search result")
     check(all("casa" in row for row in results),
           f"the results' rows are not the terms with 'casa': {results}")
 

@@ -90,12 +90,12 @@ class ScreenReaderTest : public FormsTest {
     }
 };
 
-// A list of entries, one item a row, and no table with header cells whose
+// A table of one column, one cell an entry, without header cells whose
 // numbers a reader would read with every entry.
-TEST_F(ScreenReaderTest, TheWordListReadsAsAListOfItsEntries) {
+TEST_F(ScreenReaderTest, TheWordListReadsAsItsEntriesWithoutHeaders) {
     TListBox& list = *Form1().ListBox1;
     QAccessibleInterface* read = Interface(&list);
-    EXPECT_EQ(read->role(), QAccessible::List);
+    EXPECT_EQ(read->role(), QAccessible::Table);
     ASSERT_EQ(read->childCount(), 3);
     ASSERT_NE(read->tableInterface(), nullptr);
     EXPECT_EQ(read->tableInterface()->columnCount(), 1);
@@ -105,7 +105,11 @@ TEST_F(ScreenReaderTest, TheWordListReadsAsAListOfItsEntries) {
     for (int row = 0; row < 3; ++row) {
         QAccessibleInterface* item = read->child(row);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_EQ(item->role(), QAccessible::Cell);
+        ASSERT_NE(item->tableCellInterface(), nullptr);
+        EXPECT_EQ(item->tableCellInterface()->rowIndex(), row);
+        EXPECT_TRUE(item->tableCellInterface()->columnHeaderCells().isEmpty());
+        EXPECT_TRUE(item->tableCellInterface()->rowHeaderCells().isEmpty());
         EXPECT_EQ(item->text(QAccessible::Name), lines[row]);
         EXPECT_EQ(read->indexOfChild(item), row);
         EXPECT_EQ(item->parent(), read);
