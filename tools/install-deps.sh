@@ -29,6 +29,8 @@ test_packages=(
     python3 python3-pyatspi at-spi2-core dbus-daemon dbus-bin
     # One word list on two computers, carried by a real sync tool
     syncthing curl
+    # The screen reader itself, Orca, and the speech server it speaks through
+    orca speech-dispatcher
 )
 
 case ${1:-} in

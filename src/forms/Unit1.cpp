@@ -5,6 +5,7 @@
 #include "Unit4.h"
 #include "Unit6.h"
 #include "Windows.h"
+#include "ui/Announcement.h"
 #include "ui/BackspaceIcon.h"
 #include "ui/CaretLine.h"
 #include "ui/FormStyle.h"
@@ -14,6 +15,7 @@
 #include "ui/MemoText.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TextEdge.h"
+#include "ui/WindowAccessibility.h"
 #include "wordlist/EntryLine.h"
 #include "wordlist/MergeNotice.h"
 #include "wordlist/TextFile.h"
@@ -90,7 +92,12 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     connect(&wordListModel_, &TWordListModel::ShowChangeNow, this,
             [this] { ListBox1->viewport()->repaint(); });
 
-    Edit2 = AddLineEdit(client, "Edit2", {8, 320, 521, 24}, bold);
+    // The status line in a frame that a screen reader finds as the status bar.
+    auto* statusBar = new QWidget(client);
+    statusBar->setGeometry(8, 320, 521, 24);
+    statusBar->setAccessibleName(QStringLiteral("Status line"));
+    ReportAs(*statusBar, QAccessible::StatusBar);
+    Edit2 = AddLineEdit(statusBar, "Edit2", {0, 0, 521, 24}, bold);
     Edit2->setReadOnly(true);
     Edit2->setAccessibleName(QStringLiteral("Selected entry"));
 
@@ -235,6 +242,10 @@ void TForm1::searchClick() {
         Memo1->clear();
         Memo1->setFocus();
         Memo1->update();
+        const std::size_t hits = results_.Count();
+        Announce(*this, hits == 0   ? QStringLiteral("no results")
+                        : hits == 1 ? QStringLiteral("1 result")
+                                    : QStringLiteral("%1 results").arg(hits));
     });
 }
 
@@ -243,6 +254,7 @@ void TForm1::Button9Click() {
         Memo1->clear();
         ShowResults(std::nullopt);
         Memo1->setFocus();
+        Announce(*this, QStringLiteral("Search input and results emptied"));
     });
 }
 
@@ -329,6 +341,7 @@ void TForm1::Delete2Click() {
             return;
         store_.Delete(line);
         Memo1->clear();
+        Announce(*this, QStringLiteral("Deleted: ") + DecodeWindows1252(line));
     });
 }
 

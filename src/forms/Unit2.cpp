@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 #include "Windows.h"
+#include "ui/Announcement.h"
 #include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
 #include "ui/LineField.h"
@@ -47,6 +48,9 @@ Tadd::Tadd(TWindows& windows) : windows_(windows) {
     Edit2->setAccessibleName(QStringLiteral("Addition information"));
     Edit3->setAccessibleName(QStringLiteral("Spanish word"));
     Edit4->setAccessibleName(QStringLiteral("Additional informattion"));
+    // The two note labels do not say whose note they are.
+    Edit2->setAccessibleDescription(QStringLiteral("English note"));
+    Edit4->setAccessibleDescription(QStringLiteral("Spanish note"));
     keypad_.emplace(this, 8, 176, 3, bold, *Edit3);
     Button1 = AddDialogButton(this, "Button1", QStringLiteral("Add definition"), 24, bold);
     Button2 = AddDialogButton(this, "Button2", QStringLiteral("Exit"), 144, bold);
@@ -94,16 +98,22 @@ void Tadd::done(int result) {
 
 void Tadd::Button1Click() {
     RunHandler([this] {
+        // Nothing shows that a term was saved or left: a screen reader says it.
+        QString result = QStringLiteral("Not added: a term needs an English and a Spanish word");
         if (!Edit1->Text().isEmpty() && !Edit3->Text().isEmpty()) {
             if (RefuseUnstorableText())
                 return;
-            SaveTerm(ComposeEntry(
+            const std::string line = ComposeEntry(
                 EncodeWindows1252(Edit1->Text()).Bytes, EncodeWindows1252(Edit2->Text()).Bytes,
-                EncodeWindows1252(Edit3->Text()).Bytes, EncodeWindows1252(Edit4->Text()).Bytes));
+                EncodeWindows1252(Edit3->Text()).Bytes, EncodeWindows1252(Edit4->Text()).Bytes);
+            result = (windows_.EditMark ? QStringLiteral("Changed: ") : QStringLiteral("Added: ")) +
+                     DecodeWindows1252(line);
+            SaveTerm(line);
             windows_.Form1->ClearSearchInput();
         }
         Edit1->setFocus();
         windows_.EditMark = false;
+        Announce(*this, result);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 #include "Windows.h"
+#include "ui/Announcement.h"
 #include "ui/ElidedLabel.h"
 #include "ui/ElidedRadioButton.h"
 #include "ui/FormStyle.h"
@@ -47,7 +48,7 @@ Tquiz::Tquiz(TWindows& windows) : windows_(windows) {
 
     const QFont large = FormFont(19, true);
     const QFont medium = FormFont(13, true);
-    AddLabel(this, QStringLiteral("What is the translation for :"), 8, 8, medium);
+    heading_ = AddLabel(this, QStringLiteral("What is the translation for :"), 8, 8, medium);
     // The prompt ends short of the choices, the selection short of the result.
     Label2 =
         AddElidedLabel(this, "Label2", QStringLiteral("click Next to begin."), 8, 40, 192, large);
@@ -89,6 +90,13 @@ void Tquiz::ShowWindow() {
     show();
     raise();
     activateWindow();
+    AnnounceQuestion();
+}
+
+// The question is in labels, which take no focus: a screen reader says it when
+// the window opens and after each "Next", and says the result of each choice.
+void Tquiz::AnnounceQuestion() {
+    Announce(*this, heading_->text() + u' ' + Label2->text());
 }
 
 void Tquiz::Button1Click() {
@@ -108,6 +116,7 @@ void Tquiz::Button1Click() {
         RadioButton1->setText(DecodeWindows1252(question->Options[0]));
         RadioButton2->setText(DecodeWindows1252(question->Options[1]));
         RadioButton3->setText(DecodeWindows1252(question->Options[2]));
+        AnnounceQuestion();
     });
 }
 
@@ -120,6 +129,9 @@ void Tquiz::RadioButtonClick(const QAbstractButton& choice) {
         ShowLabelText(*Label1, choice.text());
         ShowLabelText(*Label3,
                       DecodeWindows1252(quiz_.CheckAnswer(EncodeWindows1252(choice.text()).Bytes)));
+        // The choice too: what the reader says of a choice reached with an
+        // arrow key goes before, and may be cut off by the result.
+        Announce(*this, Label1->text() + QStringLiteral(": ") + Label3->text());
     });
 }
 

@@ -36,10 +36,12 @@ class Tquiz final : public QWidget {
     void Button1Click();
     void Button2Click();
     void RadioButtonClick(const QAbstractButton& choice);
+    void AnnounceQuestion();
     void UncheckChoices();
     void ShowLabelText(QLabel& label, const QString& text);
 
     TWindows& windows_;
     TQuiz quiz_;
+    QLabel* heading_;
     QButtonGroup* choices_;
 };

@@ -20,6 +20,7 @@ TForm4::TForm4(TWindows& windows) : windows_(windows) {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab leaves the text for "Exit", so the keyboard alone can close the window.
     Memo1->setTabChangesFocus(true);
+    Memo1->setAccessibleName(QStringLiteral("Help"));
     Button1 =
         AddButton(this, "Button1", QStringLiteral("Exit"), {184, 264, 105, 25}, FormFont(13, true));
     Label1 = AddControl<TClickableLabel>(this, "Label1", {435, 280, 54, 13}, FormFont(11, false));

@@ -16,6 +16,7 @@ Tref::Tref() {
 
     Memo1 = AddControl<QPlainTextEdit>(this, "Memo1", {8, 16, 665, 393}, FormFont(13, true));
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(QStringLiteral("Reference"));
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The tables of the reference line their columns up with tabs.

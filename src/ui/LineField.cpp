@@ -167,6 +167,14 @@ void TLineField::SetCaret(int position) {
     ShowAroundCaret();
 }
 
+int TLineField::Caret() const {
+    return whole_ ? whole_->Caret() : cursorPosition();
+}
+
+int TLineField::Anchor() const {
+    return whole_ ? whole_->Anchor() : ShownAnchor();
+}
+
 void TLineField::Append(const QString& text) {
     SetText(Text() + text);
 }

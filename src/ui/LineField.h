@@ -32,6 +32,12 @@ class TLineField final : public QLineEdit {
     // The caret goes to the end of the text, with nothing selected.
     void SetText(const QString& text);
     void SetCaret(int position);
+    // The caret and the other end of the selection in the whole text; the two
+    // are the same when nothing is selected.
+    int Caret() const;
+    int Anchor() const;
+    // Where the line edit draws its caret.
+    QRect CaretRect() const { return cursorRect(); }
     // Adds the text at the very end, wherever the caret was, and leaves the caret
     // behind it with nothing selected.
     void Append(const QString& text);

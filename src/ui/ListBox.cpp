@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace {
 
@@ -93,6 +94,40 @@ QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex
     if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect))
         return QItemSelectionModel::NoUpdate;
     return command;
+}
+
+// The table view reports its rows as table cells behind header cells; the
+// box is read as a list instead, and tells of its rows by their place in it.
+void TListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (current.isValid() && hasFocus())
+        ReportRow(current.row(), QAccessible::Focus);
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void TListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (!selected.isEmpty())
+        ReportRow(selected.indexes().front().row(), QAccessible::SelectionAdd);
+    if (!deselected.isEmpty())
+        ReportRow(deselected.indexes().front().row(), QAccessible::SelectionRemove);
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+// Coming back to the list, the learner hears the selected entry after the
+// list's name: Qt reports the box's own focus once this returns.
+void TListBox::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    QTimer::singleShot(0, this, [this] {
+        if (const std::optional<std::size_t> row = SelectedRow(); row && hasFocus())
+            ReportRow(static_cast<int>(*row), QAccessible::Focus);
+    });
+}
+
+void TListBox::ReportRow(int row, QAccessible::Event type) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, type);
+    event.setChild(row);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TListBox::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QTableView>
 
 #include <optional>
@@ -43,11 +44,17 @@ class TListBox final : public QTableView {
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    // Tells a screen reader about a row, which it reads as an item of the list.
+    void ReportRow(int row, QAccessible::Event event);
     void ForgetSelectionIfRemoved(int first, int last);
     void RememberPlace();
     void FindPlaceAgain();

@@ -1,7 +1,18 @@
 #pragma once
 
-// Assistive tools read a top-level window made from a plain widget, such as the
-// quiz window, as a bare client area, which a screen reader does not announce
-// as a window. After this call such a window reads as a window, as the main
-// window and the dialogs already do.
+#include <QAccessible>
+
+class QWidget;
+
+// Installs what assistive tools read of the program's own controls:
+// - a top-level window made from a plain widget, such as the quiz window, which
+//   they would read as a bare client area, reads as a window, as the main window
+//   and the dialogs already do;
+// - the one-line fields read whole (LineFieldAccessible.h);
+// - the list boxes read as lists of entries (ListBoxAccessible.h);
+// - a plain widget given a role (ReportAs) reads in that role.
 void ReportPlainWindowsAsWindows();
+
+// The plain widget, such as the frame of a window's status line, reads in the
+// role, such as the window's status bar, which a screen reader finds by it.
+void ReportAs(QWidget& widget, QAccessible::Role role);

@@ -28,6 +28,7 @@ MAIN_WINDOW = (
         ("push button", "Clear"),
         ("table", "Results"),
         ("table", "Word list"),
+        ("status bar", "Status line"),
         ("text", "Selected entry"),
         ("menu bar", ""),
         ("menu item", "File"),
@@ -136,8 +137,7 @@ def closed(application, role, name):
 
 
 def descendants(node):
-    """Every node under this one; a table's cells are read through its table
-    interface instead."""
+    """Every node under this one; a list box's entries are read by rows() instead."""
     for index in range(node.childCount):
         child = node.getChildAtIndex(index)
         if child is None:
@@ -160,9 +160,11 @@ def check_controls(root, expected, where):
         check((role, name) in present, f"{where}: no {role} named {name!r}")
 
 
-def rows(table):
-    cells = table.queryTable()
-    return [cells.getAccessibleAt(row, 0).name for row in range(cells.nRows)]
+def rows(list_box):
+    """The entries of a list box, one cell of it each, and nothing else."""
+    cells = [list_box.getChildAtIndex(index) for index in range(list_box.childCount)]
+    return [cell.name if cell is not None and cell.getRoleName() == "table cell" else None
+            for cell in cells]
 
 
 def drawn_choices(quiz):
