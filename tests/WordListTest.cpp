@@ -180,6 +180,68 @@ TEST(WordListTest, ALargeUnsortedFileSortsAsOneSortWould) {
     EXPECT_EQ(Lines(FromText(text)), expected);
 }
 
+// Unsorted lists of random lines drawn from a few alphabets, each large enough
+// to be read in parts on several cores, must load as std::sort with the list's
+// own order sorts them: capitals, accents and twins make lines that tie on
+// their first bytes, or under the order as a whole, and short lines end before
+// the bytes the load looks at first.
+struct TAlphabetCase {
+    const char* name;
+    friend void PrintTo(const TAlphabetCase& row, std::ostream* out) { *out << row.name; }
+    // The bytes lines are made of, and the most a line holds.
+    std::string bytes;
+    std::size_t longest;
+    // What every line begins with.
+    std::string start;
+};
+
+class UnsortedFileTest : public testing::TestWithParam<TAlphabetCase> {};
+
+TEST_P(UnsortedFileTest, LoadsAsStdSortWithTheListsOrder) {
+    std::mt19937 random(
+        static_cast<std::uint32_t>(GetParam().bytes.size() * 31 + GetParam().longest));
+    const std::string& bytes = GetParam().bytes;
+    const char* const breaks[] = {"\r\n", "\n", "\r"};
+    std::string text;
+    TLines expected;
+    while (text.size() < 4 * 1024 * 1024) {
+        std::string line = GetParam().start;
+        for (std::size_t length = random() % (GetParam().longest + 1); length > 0; --length)
+            line += bytes[random() % bytes.size()];
+        const int copies = random() % 20 == 0 ? 2 : 1;
+        for (int copy = 0; copy < copies; ++copy) {
+            // A lone CR, then an empty line's lone LF, would be one CR LF.
+            const char* lineBreak = breaks[random() % 3];
+            if (line.empty() && text.ends_with('\r') && lineBreak == std::string_view("\n"))
+                lineBreak = breaks[0];
+            text += line + lineBreak;
+            expected.push_back(line);
+        }
+    }
+    std::sort(expected.begin(), expected.end(), EntryLess);
+    ASSERT_TRUE(Lines(FromText(text)) == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Alphabets, UnsortedFileTest,
+                         testing::Values(TAlphabetCase{"CapitalsAndAccents",
+                                                       "aA\xE1\xC1"
+                                                       "bB",
+                                                       12, ""},
+                                         TAlphabetCase{"ShortLines", "a\xE1 =", 3, ""},
+                                         TAlphabetCase{"OneBeginning", "nN\xF1\xD1 ", 14, "the "},
+                                         TAlphabetCase{"EveryByteButTheBreaks",
+                                                       [] {
+                                                           std::string every;
+                                                           for (int byte = 1; byte < 256; ++byte)
+                                                               if (byte != '\r' && byte != '\n')
+                                                                   every += static_cast<char>(byte);
+                                                           return every;
+                                                       }(),
+                                                       20, ""}),
+                         [](const testing::TestParamInfo<TAlphabetCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // A large file in the saved form, looked at in parts on several cores, with one
 // fault in it: anywhere, and where the text may be cut into parts (at a half, a
 // third, a quarter of it), on either side of the cut. It must be read as the

@@ -12,19 +12,27 @@
 namespace {
 
 template <typename TForm, typename... TArguments>
-std::unique_ptr<TForm> CreateForm(TForm*& instance, TArguments&... arguments) {
+std::unique_ptr<TForm> MakeForm(TForm*& instance, TArguments&... arguments) {
     auto form = std::make_unique<TForm>(arguments...);
     instance = form.get();
-    RunHandler([&form] { form->FormCreate(); });
     return form;
 }
 
 } // namespace
 
+// Every window is built from its layout before the first creation step runs:
+// the main window's waits for data.txt, which is read meanwhile, and nothing is
+// shown before the last one has run.
 TWindowSet::TWindowSet(TForm1::TWordListSource wordListSource)
-    : form1_(CreateForm(windows_.Form1, windows_, wordListSource)),
-      add_(CreateForm(windows_.add, windows_)), quiz_(CreateForm(windows_.quiz, windows_)),
-      form4_(CreateForm(windows_.Form4, windows_)), ref_(CreateForm(windows_.ref)) {}
+    : form1_(MakeForm(windows_.Form1, windows_, wordListSource)),
+      add_(MakeForm(windows_.add, windows_)), quiz_(MakeForm(windows_.quiz, windows_)),
+      form4_(MakeForm(windows_.Form4, windows_)), ref_(MakeForm(windows_.ref)) {
+    RunHandler([this] { form1_->FormCreate(); });
+    RunHandler([this] { add_->FormCreate(); });
+    RunHandler([this] { quiz_->FormCreate(); });
+    RunHandler([this] { form4_->FormCreate(); });
+    RunHandler([this] { ref_->FormCreate(); });
+}
 
 TWindowSet::~TWindowSet() = default;
 

@@ -6,8 +6,9 @@
 #include <memory>
 
 // Creates the five windows once each, in a fixed order: main window, add-a-term
-// dialog, quiz, help, reference. Each runs its creation step as it is made; an
-// error there is reported and start-up goes on with the next window.
+// dialog, quiz, help, reference. All five are built, then each runs its
+// creation step in that order; an error there is reported and start-up goes on
+// with the next window.
 class TWindowSet final {
   public:
     // The main window takes its word list from the source: by default it reads

@@ -10,10 +10,10 @@
 #include "Trim.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -156,100 +156,111 @@ template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text
             return a.prefix < b.prefix;
         return EntryLess(lineOf(a), lineOf(b));
     };
+    // Lines are sorted in buckets by the weights of their first two bytes: every
+    // line of a bucket sorts before every line of the next, so that the buckets
+    // are sorted and copied into place each on its own, with no merge after.
+    constexpr int kBucketBits = 16;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
+    const auto bucketOf = [](std::uint64_t prefix) {
+        return static_cast<std::size_t>(prefix >> (64 - kBucketBits));
+    };
 
-    // Each part's lines are sorted on a thread of their own.
     const std::size_t parts = PartsFor(text.size());
     const std::vector<std::size_t> partStarts = PartStarts(text, parts);
-    std::vector<std::vector<TRecord>> runs(parts);
-    RunParts(parts, [&](std::size_t part) {
+    const auto eachLine = [&](std::size_t part, const auto& take) {
         const std::string_view region = std::string_view(text).substr(
             partStarts[part], partStarts[part + 1] - partStarts[part]);
-        std::vector<TRecord>& run = runs[part];
-        run.reserve(static_cast<std::size_t>(std::count(region.begin(), region.end(), '\n') +
-                                             std::count(region.begin(), region.end(), '\r')) +
-                    1);
         TLineScanner scanner(region);
         std::string_view line;
         std::size_t breakLength = 0;
         while (scanner.Next(line, breakLength))
-            run.push_back({CollationPrefix(line),
-                           static_cast<TOffset>(partStarts[part] + scanner.Offset(line)),
-                           static_cast<TOffset>(line.size())});
-        std::sort(run.begin(), run.end(), before);
-    });
+            take(line, partStarts[part] + scanner.Offset(line));
+    };
 
-    // The sorted runs are merged in slices, cut at lines of the longest run, so
-    // that each slice is merged on a thread of its own into its place in the text.
-    const std::vector<TRecord>& longest = *std::max_element(
-        runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
-    // cuts[slice][run]: where the slice begins in the run.
-    std::vector<std::vector<std::size_t>> cuts(parts + 1, std::vector<std::size_t>(parts, 0));
-    for (std::size_t run = 0; run < parts; ++run)
-        cuts[parts][run] = runs[run].size();
-    for (std::size_t slice = 1; slice < parts && !longest.empty(); ++slice) {
-        const TRecord& splitter = longest[longest.size() / parts * slice];
-        for (std::size_t run = 0; run < parts; ++run)
-            cuts[slice][run] = static_cast<std::size_t>(
-                std::lower_bound(runs[run].begin(), runs[run].end(), splitter, before) -
-                runs[run].begin());
-    }
-    std::vector<std::size_t> sliceLines(parts + 1, 0);
-    std::vector<std::size_t> sliceBytes(parts + 1, 0);
-    RunParts(parts, [&](std::size_t slice) {
-        for (std::size_t run = 0; run < parts; ++run)
-            for (std::size_t i = cuts[slice][run]; i < cuts[slice + 1][run]; ++i)
-                sliceBytes[slice + 1] += runs[run][i].length + kLineBreak.size();
-        for (std::size_t run = 0; run < parts; ++run)
-            sliceLines[slice + 1] += cuts[slice + 1][run] - cuts[slice][run];
+    // Each part counts its lines in each bucket, then the counts become the
+    // place where the part writes the first of them, so that the records are
+    // written straight into bucket order without a copy between.
+    std::vector<std::vector<TOffset>> place(parts, std::vector<TOffset>(kBuckets, 0));
+    RunParts(parts, [&](std::size_t part) {
+        std::vector<TOffset>& counts = place[part];
+        eachLine(part, [&](std::string_view line, std::size_t) {
+            ++counts[bucketOf(CollationPrefix(line))];
+        });
     });
-    for (std::size_t slice = 1; slice <= parts; ++slice) {
-        sliceLines[slice] += sliceLines[slice - 1];
-        sliceBytes[slice] += sliceBytes[slice - 1];
+    std::vector<std::size_t> bucketStarts(kBuckets + 1, 0);
+    std::size_t lines = 0;
+    for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+        bucketStarts[bucket] = lines;
+        for (std::size_t part = 0; part < parts; ++part) {
+            const TOffset count = place[part][bucket];
+            place[part][bucket] = static_cast<TOffset>(lines);
+            lines += count;
+        }
     }
+    bucketStarts[kBuckets] = lines;
+    // Left uninitialised: each record is written before it is read, and the
+    // pages come to the threads that first write them, in parallel.
+    const std::unique_ptr<TRecord[]> records(new TRecord[lines]);
+    AdviseLargePages(records.get(), lines * sizeof(TRecord));
+    RunParts(parts, [&](std::size_t part) {
+        std::vector<TOffset>& next = place[part];
+        eachLine(part, [&](std::string_view line, std::size_t offset) {
+            const std::uint64_t prefix = CollationPrefix(line);
+            records[next[bucketOf(prefix)]++] = {prefix, static_cast<TOffset>(offset),
+                                                 static_cast<TOffset>(line.size())};
+        });
+    });
+    place = {};
+
+    // Runs of whole buckets of about as many lines each, a few for each thread,
+    // so that a thread held up by other programs leaves its share to the others.
+    const std::size_t pieces = PiecesFor(text.size());
+    std::vector<std::size_t> pieceBuckets = {0};
+    for (std::size_t bucket = 1; bucket < kBuckets; ++bucket)
+        if (bucketStarts[bucket] * pieces >= lines * pieceBuckets.size() &&
+            bucketStarts[bucket] > bucketStarts[pieceBuckets.back()])
+            pieceBuckets.push_back(bucket);
+    pieceBuckets.push_back(kBuckets);
+    const std::size_t runs = pieceBuckets.size() - 1;
+    // Each run's first line and first byte in the sorted text.
+    const auto firstLineOf = [&](std::size_t run) { return bucketStarts[pieceBuckets[run]]; };
+    std::vector<std::size_t> firstByte(runs + 1, 0);
+    RunParts(runs, [&](std::size_t run) {
+        for (std::size_t bucket = pieceBuckets[run]; bucket < pieceBuckets[run + 1]; ++bucket)
+            std::sort(records.get() + bucketStarts[bucket],
+                      records.get() + bucketStarts[bucket + 1], before);
+        for (std::size_t index = firstLineOf(run); index < firstLineOf(run + 1); ++index)
+            firstByte[run + 1] += records[index].length + kLineBreak.size();
+    });
+    for (std::size_t run = 1; run <= runs; ++run)
+        firstByte[run] += firstByte[run - 1];
 
     std::string sorted;
-    sorted.reserve(sliceBytes[parts] + sliceBytes[parts] / 8);
+    sorted.reserve(firstByte[runs] + firstByte[runs] / 8);
     AdviseLargePages(sorted.data(), sorted.capacity());
-    sorted.resize(sliceBytes[parts]);
+    sorted.resize(firstByte[runs]);
     std::vector<std::size_t> starts;
-    starts.reserve(sliceLines[parts] + sliceLines[parts] / 8 + 1);
+    starts.reserve(lines + lines / 8 + 1);
     AdviseLargePages(starts.data(), starts.capacity() * sizeof(std::size_t));
-    starts.resize(sliceLines[parts] + 1);
-    starts[sliceLines[parts]] = sorted.size();
-    RunParts(parts, [&](std::size_t slice) {
-        std::vector<std::size_t> next = cuts[slice];
-        const std::vector<std::size_t>& end = cuts[slice + 1];
-        const std::size_t first = sliceLines[slice];
-        const std::size_t last = sliceLines[slice + 1];
-        std::size_t at = sliceBytes[slice];
-        const auto copy = [&](std::size_t index, const TRecord& record) {
-            const std::string_view line = lineOf(record);
+    starts.resize(lines + 1);
+    starts[lines] = sorted.size();
+    RunParts(runs, [&](std::size_t run) {
+        std::size_t at = firstByte[run];
+        const std::size_t end = firstLineOf(run + 1);
+        // The lines lie scattered over the text, so that fetching each from memory
+        // costs more than all the rest of the copy. Each is asked for a number of
+        // lines ahead, by which time it has come: the fetches overlap instead of
+        // waiting one after another.
+        constexpr std::size_t kLinesAhead = 16;
+        for (std::size_t index = firstLineOf(run); index < end; ++index) {
+            if (index + kLinesAhead < end)
+                __builtin_prefetch(text.data() + records[index + kLinesAhead].offset);
+            const std::string_view line = lineOf(records[index]);
             starts[index] = at;
             std::memcpy(sorted.data() + at, line.data(), line.size());
             std::memcpy(sorted.data() + at + line.size(), kLineBreak.data(), kLineBreak.size());
             at += line.size() + kLineBreak.size();
-        };
-        // The lines lie scattered over the text, so that fetching each from memory
-        // costs more than all the rest of the merge. Each is asked for as soon as
-        // the merge picks it, and copied a number of picks later, by which time it
-        // has come: the fetches overlap instead of waiting one after another.
-        constexpr std::size_t kPicksAhead = 16;
-        std::array<const TRecord*, kPicksAhead> picked{};
-        for (std::size_t index = first; index < last; ++index) {
-            std::size_t pick = parts;
-            for (std::size_t run = 0; run < parts; ++run)
-                if (next[run] < end[run] &&
-                    (pick == parts || before(runs[run][next[run]], runs[pick][next[pick]])))
-                    pick = run;
-            const TRecord& record = runs[pick][next[pick]++];
-            __builtin_prefetch(text.data() + record.offset);
-            const std::size_t slot = (index - first) % kPicksAhead;
-            if (index - first >= kPicksAhead)
-                copy(index - kPicksAhead, *picked[slot]);
-            picked[slot] = &record;
         }
-        for (std::size_t index = last - std::min(last - first, kPicksAhead); index < last; ++index)
-            copy(index, *picked[(index - first) % kPicksAhead]);
     });
     text_ = std::move(sorted);
     starts_ = std::move(starts);
