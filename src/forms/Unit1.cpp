@@ -206,8 +206,7 @@ void TForm1::MergeConflictCopies() {
                                   std::chrono::milliseconds(100));
     if (merged.Copies == 0)
         return;
-    Edit2->SetText(DecodeWindows1252(MergeNotice(merged)));
-    Edit2->SetCaret(0);
+    ShowInStatusLine(MergeNotice(merged));
 }
 
 std::optional<std::size_t> TForm1::SelectedEntry() const {
@@ -290,7 +289,11 @@ void TForm1::ShowSelectedLine(const TListBox& listBox, const TWordListModel& lin
     const std::optional<std::size_t> row = listBox.SelectedRow();
     if (!row)
         return;
-    Edit2->SetText(DecodeWindows1252(lines.Line(*row)));
+    ShowInStatusLine(lines.Line(*row));
+}
+
+void TForm1::ShowInStatusLine(std::string_view line) {
+    Edit2->SetText(DecodeWindows1252(line));
     Edit2->SetCaret(0);
 }
 

@@ -69,6 +69,8 @@ class TForm1 final : public QMainWindow {
     void ListBox1Click();
     void ListBox2Click();
     void ShowSelectedLine(const TListBox& listBox, const TWordListModel& lines);
+    // Shows a line of data.txt's text from its start.
+    void ShowInStatusLine(std::string_view line);
     // Replaces the results with the lines that hold the query; none for none.
     void ShowResults(const std::optional<std::string>& query);
     void WatchDataFile();
