@@ -10,11 +10,13 @@
 #include "Trim.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -41,6 +43,34 @@ LastStartAtOrBefore(std::vector<std::size_t>::const_iterator from,
 std::string_view LineAt(const std::string& text, std::size_t offset) {
     const char* const begin = text.c_str() + offset;
     return {begin, std::strcspn(begin, "\r\n")};
+}
+
+// Sorts the records by their bits from lowBit up, as unsigned numbers, a byte
+// at a time from the lowest up, through the scratch: each pass keeps the order
+// the one before left among equal bytes.
+void SortByHighBits(std::size_t* records, std::size_t count, int lowBit,
+                    std::vector<std::size_t>& scratch) {
+    if (scratch.size() < count)
+        scratch.resize(count);
+    std::size_t* from = records;
+    std::size_t* to = scratch.data();
+    for (int shift = lowBit; shift < 64; shift += 8) {
+        const auto digitOf = [shift](std::size_t record) { return (record >> shift) & 0xFF; };
+        std::array<std::size_t, 256> place{};
+        for (std::size_t index = 0; index < count; ++index)
+            ++place[digitOf(from[index])];
+        // A byte that all records share leaves their order as it is.
+        if (place[digitOf(from[0])] == count)
+            continue;
+        std::size_t first = 0;
+        for (std::size_t& digitPlace : place)
+            first += std::exchange(digitPlace, first);
+        for (std::size_t index = 0; index < count; ++index)
+            to[place[digitOf(from[index])]++] = from[index];
+        std::swap(from, to);
+    }
+    if (from != records)
+        std::copy(from, from + count, records);
 }
 
 } // namespace
@@ -240,10 +270,32 @@ void TWordList::SortAndAdopt(const std::string& text) {
     pieceBuckets.push_back(kBuckets);
     const std::size_t runs = pieceBuckets.size() - 1;
     const auto firstLineOf = [&](std::size_t run) { return bucketStarts[pieceBuckets[run]]; };
+    // Within a bucket the records are put in order of their top bits (at most
+    // 32, and only prefix bits) byte by byte, which costs a few passes over them
+    // instead of a comparison for each step of a binary sort; only the runs that
+    // share those bits are then sorted by comparison, as is a bucket of a few
+    // records, where the passes would cost more.
+    const int radixLowBit = std::max(offsetBits, 32);
+    constexpr std::size_t kFewestForRadix = 256;
     RunParts(runs, [&](std::size_t run) {
-        for (std::size_t bucket = pieceBuckets[run]; bucket < pieceBuckets[run + 1]; ++bucket)
-            std::sort(starts.data() + bucketStarts[bucket],
-                      starts.data() + bucketStarts[bucket + 1], before);
+        std::vector<std::size_t> scratch;
+        for (std::size_t bucket = pieceBuckets[run]; bucket < pieceBuckets[run + 1]; ++bucket) {
+            std::size_t* const first = starts.data() + bucketStarts[bucket];
+            std::size_t* const last = starts.data() + bucketStarts[bucket + 1];
+            if (static_cast<std::size_t>(last - first) < kFewestForRadix) {
+                std::sort(first, last, before);
+                continue;
+            }
+            SortByHighBits(first, static_cast<std::size_t>(last - first), radixLowBit, scratch);
+            for (std::size_t* same = first; same != last;) {
+                std::size_t* const end = std::find_if(same + 1, last, [&](std::size_t record) {
+                    return ((record ^ *same) >> radixLowBit) != 0;
+                });
+                if (end - same > 1)
+                    std::sort(same, end, before);
+                same = end;
+            }
+        }
     });
 
     std::string sorted;
@@ -256,11 +308,16 @@ void TWordList::SortAndAdopt(const std::string& text) {
         // The lines lie scattered over the text, so that fetching each from memory
         // costs more than all the rest of the copy. Each is asked for a number of
         // lines ahead, by which time it has come: the fetches overlap instead of
-        // waiting one after another.
+        // waiting one after another. A line of the usual length often reaches
+        // into the next cache line, which is asked for too.
         constexpr std::size_t kLinesAhead = 16;
+        constexpr std::size_t kUsualLineBytes = 40;
         for (std::size_t index = firstLineOf(run); index < end; ++index) {
-            if (index + kLinesAhead < end)
-                __builtin_prefetch(text.data() + (starts[index + kLinesAhead] & offsetMask));
+            if (index + kLinesAhead < end) {
+                const std::size_t ahead = starts[index + kLinesAhead] & offsetMask;
+                __builtin_prefetch(text.data() + ahead);
+                __builtin_prefetch(text.data() + std::min(ahead + kUsualLineBytes, text.size()));
+            }
             const std::string_view line = lineOf(starts[index]);
             // The record has served: its line's start takes its place.
             starts[index] = at;
