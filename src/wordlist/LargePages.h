@@ -9,7 +9,8 @@
 // written to.
 void AdviseLargePages(const void* data, std::size_t bytes);
 
-// The same, and the pages are then made ready on every core at once, so that
-// the system's clearing of fresh pages is shared among them instead of falling
-// to the one thread that first writes the block.
-void PrepareOnAllCores(const void* data, std::size_t bytes);
+// Has the system give the block its pages on every core at once, before one
+// thread fills it: clearing a fresh page costs more than writing it, and the
+// clearing is then shared instead of falling to the thread that first writes.
+// Only the whole large pages inside the block are meant.
+void FaultInOnAllCores(void* data, std::size_t bytes);

@@ -73,6 +73,29 @@ void SortByHighBits(std::size_t* records, std::size_t count, int lowBit,
         std::copy(from, from + count, records);
 }
 
+// Sorts records whose bits from lowBit up, read as a number, order them where
+// they differ: by those bits a byte at a time, which costs a few passes over
+// the records instead of a comparison for each step of a binary sort, and only
+// the runs that share them by the comparison. A few records are sorted by
+// comparison alone, where the passes would cost more.
+template <typename TBefore>
+void SortRecords(std::size_t* first, std::size_t* last, int lowBit, const TBefore& before,
+                 std::vector<std::size_t>& scratch) {
+    constexpr std::ptrdiff_t kFewestForBytes = 256;
+    if (last - first < kFewestForBytes) {
+        std::sort(first, last, before);
+        return;
+    }
+    SortByHighBits(first, static_cast<std::size_t>(last - first), lowBit, scratch);
+    for (std::size_t* same = first; same != last;) {
+        std::size_t* const end = std::find_if(
+            same + 1, last, [&](std::size_t record) { return ((record ^ *same) >> lowBit) != 0; });
+        if (end - same > 1)
+            std::sort(same, end, before);
+        same = end;
+    }
+}
+
 } // namespace
 
 TWordList::TWordList() : starts_{0} {}
@@ -201,6 +224,9 @@ void TWordList::SortAndAdopt(const std::string& text) {
         const bool samePrefix = (a ^ b) <= offsetMask;
         return samePrefix ? EntryLess(lineOf(a), lineOf(b)) : a < b;
     };
+    // The top bits, at most 32 of them and none of the offset, that put a
+    // bucket's records in order byte by byte before any is compared.
+    const int radixLowBit = std::max(offsetBits, 32);
 
     const std::size_t parts = PartsFor(text.size());
     const std::vector<std::size_t> partStarts = PartStarts(text, parts);
@@ -247,7 +273,8 @@ void TWordList::SortAndAdopt(const std::string& text) {
 
     std::vector<std::size_t> starts;
     starts.reserve(lines + lines / 8 + 1);
-    PrepareOnAllCores(starts.data(), (lines + 1) * sizeof(std::size_t));
+    AdviseLargePages(starts.data(), starts.capacity() * sizeof(std::size_t));
+    FaultInOnAllCores(starts.data(), (lines + 1) * sizeof(std::size_t));
     starts.resize(lines + 1);
     starts[lines] = sortedBytes;
     RunParts(parts, [&](std::size_t part) {
@@ -270,37 +297,17 @@ void TWordList::SortAndAdopt(const std::string& text) {
     pieceBuckets.push_back(kBuckets);
     const std::size_t runs = pieceBuckets.size() - 1;
     const auto firstLineOf = [&](std::size_t run) { return bucketStarts[pieceBuckets[run]]; };
-    // Within a bucket the records are put in order of their top bits (at most
-    // 32, and only prefix bits) byte by byte, which costs a few passes over them
-    // instead of a comparison for each step of a binary sort; only the runs that
-    // share those bits are then sorted by comparison, as is a bucket of a few
-    // records, where the passes would cost more.
-    const int radixLowBit = std::max(offsetBits, 32);
-    constexpr std::size_t kFewestForRadix = 256;
     RunParts(runs, [&](std::size_t run) {
         std::vector<std::size_t> scratch;
-        for (std::size_t bucket = pieceBuckets[run]; bucket < pieceBuckets[run + 1]; ++bucket) {
-            std::size_t* const first = starts.data() + bucketStarts[bucket];
-            std::size_t* const last = starts.data() + bucketStarts[bucket + 1];
-            if (static_cast<std::size_t>(last - first) < kFewestForRadix) {
-                std::sort(first, last, before);
-                continue;
-            }
-            SortByHighBits(first, static_cast<std::size_t>(last - first), radixLowBit, scratch);
-            for (std::size_t* same = first; same != last;) {
-                std::size_t* const end = std::find_if(same + 1, last, [&](std::size_t record) {
-                    return ((record ^ *same) >> radixLowBit) != 0;
-                });
-                if (end - same > 1)
-                    std::sort(same, end, before);
-                same = end;
-            }
-        }
+        for (std::size_t bucket = pieceBuckets[run]; bucket < pieceBuckets[run + 1]; ++bucket)
+            SortRecords(starts.data() + bucketStarts[bucket],
+                        starts.data() + bucketStarts[bucket + 1], radixLowBit, before, scratch);
     });
 
     std::string sorted;
     sorted.reserve(sortedBytes + sortedBytes / 8);
-    PrepareOnAllCores(sorted.data(), sortedBytes);
+    AdviseLargePages(sorted.data(), sorted.capacity());
+    FaultInOnAllCores(sorted.data(), sortedBytes);
     sorted.resize(sortedBytes);
     RunParts(runs, [&](std::size_t run) {
         std::size_t at = bucketFirstBytes[pieceBuckets[run]];
