@@ -10,12 +10,13 @@
 #include "Trim.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <limits>
-#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,65 @@ LastStartAtOrBefore(std::vector<std::size_t>::const_iterator from,
     return std::upper_bound(from + step / 2, limit, offset) - 1;
 }
 
+// The line that begins at the offset. It ends at the first CR or LF, or at the
+// NUL behind the text's last byte: the text holds no NUL of its own, since a
+// load cuts it at the first.
+std::string_view LineAt(const std::string& text, std::size_t offset) {
+    const char* const begin = text.c_str() + offset;
+    return {begin, std::strcspn(begin, "\r\n")};
+}
+
+// Sorts the records by their bits from lowBit up, as unsigned numbers, a byte
+// at a time from the lowest up, through the scratch: each pass keeps the order
+// the one before left among equal bytes.
+void SortByHighBits(std::size_t* records, std::size_t count, int lowBit,
+                    std::vector<std::size_t>& scratch) {
+    if (scratch.size() < count)
+        scratch.resize(count);
+    std::size_t* from = records;
+    std::size_t* to = scratch.data();
+    for (int shift = lowBit; shift < 64; shift += 8) {
+        const auto digitOf = [shift](std::size_t record) { return (record >> shift) & 0xFF; };
+        std::array<std::size_t, 256> place{};
+        for (std::size_t index = 0; index < count; ++index)
+            ++place[digitOf(from[index])];
+        // A byte that all records share leaves their order as it is.
+        if (place[digitOf(from[0])] == count)
+            continue;
+        std::size_t first = 0;
+        for (std::size_t& digitPlace : place)
+            first += std::exchange(digitPlace, first);
+        for (std::size_t index = 0; index < count; ++index)
+            to[place[digitOf(from[index])]++] = from[index];
+        std::swap(from, to);
+    }
+    if (from != records)
+        std::copy(from, from + count, records);
+}
+
+// Sorts records whose bits from lowBit up, read as a number, order them where
+// they differ: by those bits a byte at a time, which costs a few passes over
+// the records instead of a comparison for each step of a binary sort, and only
+// the runs that share them by the comparison. A few records are sorted by
+// comparison alone, where the passes would cost more.
+template <typename TBefore>
+void SortRecords(std::size_t* first, std::size_t* last, int lowBit, const TBefore& before,
+                 std::vector<std::size_t>& scratch) {
+    constexpr std::ptrdiff_t kFewestForBytes = 256;
+    if (last - first < kFewestForBytes) {
+        std::sort(first, last, before);
+        return;
+    }
+    SortByHighBits(first, static_cast<std::size_t>(last - first), lowBit, scratch);
+    for (std::size_t* same = first; same != last;) {
+        std::size_t* const end = std::find_if(
+            same + 1, last, [&](std::size_t record) { return ((record ^ *same) >> lowBit) != 0; });
+        if (end - same > 1)
+            std::sort(same, end, before);
+        same = end;
+    }
+}
+
 } // namespace
 
 TWordList::TWordList() : starts_{0} {}
@@ -49,12 +109,8 @@ void TWordList::LoadText(std::string text) {
     Clear();
     if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
         text.resize(nul);
-    if (AdoptIfSorted(text))
-        return;
-    if (text.size() <= std::numeric_limits<std::uint32_t>::max())
-        SortAndAdopt<std::uint32_t>(text);
-    else
-        SortAndAdopt<std::uint64_t>(text);
+    if (!AdoptIfSorted(text))
+        SortAndAdopt(text);
 }
 
 // Where each part of the text begins when it is cut into parts of whole lines,
@@ -140,22 +196,7 @@ bool TWordList::AdoptIfSorted(std::string& text) {
     return true;
 }
 
-template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text) {
-    // The collation prefix decides most comparisons without touching the lines,
-    // which lie scattered over the text.
-    struct TRecord {
-        std::uint64_t prefix;
-        TOffset offset;
-        TOffset length;
-    };
-    const auto lineOf = [&text](const TRecord& record) {
-        return std::string_view(text).substr(record.offset, record.length);
-    };
-    const auto before = [&](const TRecord& a, const TRecord& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        return EntryLess(lineOf(a), lineOf(b));
-    };
+void TWordList::SortAndAdopt(const std::string& text) {
     // Lines are sorted in buckets by the weights of their first two bytes: every
     // line of a bucket sorts before every line of the next, so that the buckets
     // are sorted and copied into place each on its own, with no merge after.
@@ -164,6 +205,28 @@ template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text
     const auto bucketOf = [](std::uint64_t prefix) {
         return static_cast<std::size_t>(prefix >> (64 - kBucketBits));
     };
+    // Each line is sorted as one 64-bit record, held where its start will go:
+    // its offset in the text in as few low bits as the text's size allows, and
+    // above them as much of its collation prefix after the bucket's bytes as
+    // fits. The prefix decides most comparisons without touching the lines,
+    // which lie scattered over the text; a record is no larger than the start
+    // that takes its place, so that the sort needs no memory of its own.
+    static_assert(sizeof(std::size_t) == sizeof(std::uint64_t));
+    const int offsetBits = std::bit_width(text.size());
+    const std::uint64_t offsetMask = (std::uint64_t{1} << offsetBits) - 1;
+    const auto recordOf = [offsetMask](std::uint64_t prefix, std::size_t offset) {
+        return ((prefix << kBucketBits) & ~offsetMask) | offset;
+    };
+    const auto lineOf = [&text, offsetMask](std::uint64_t record) {
+        return LineAt(text, record & offsetMask);
+    };
+    const auto before = [&](std::uint64_t a, std::uint64_t b) {
+        const bool samePrefix = (a ^ b) <= offsetMask;
+        return samePrefix ? EntryLess(lineOf(a), lineOf(b)) : a < b;
+    };
+    // The top bits, at most 32 of them and none of the offset, that put a
+    // bucket's records in order byte by byte before any is compared.
+    const int radixLowBit = std::max(offsetBits, 32);
 
     const std::size_t parts = PartsFor(text.size());
     const std::vector<std::size_t> partStarts = PartStarts(text, parts);
@@ -177,37 +240,48 @@ template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text
             take(line, partStarts[part] + scanner.Offset(line));
     };
 
-    // Each part counts its lines in each bucket, then the counts become the
-    // place where the part writes the first of them, so that the records are
-    // written straight into bucket order without a copy between.
-    std::vector<std::vector<TOffset>> place(parts, std::vector<TOffset>(kBuckets, 0));
+    // Each part counts its lines in each bucket, and the bytes they take in the
+    // sorted text. Then the line counts become the place where the part writes
+    // the first of them, so that the records are written straight into bucket
+    // order without a copy between.
+    std::vector<std::vector<std::size_t>> place(parts, std::vector<std::size_t>(kBuckets, 0));
+    std::vector<std::vector<std::size_t>> bytes(parts, std::vector<std::size_t>(kBuckets, 0));
     RunParts(parts, [&](std::size_t part) {
-        std::vector<TOffset>& counts = place[part];
         eachLine(part, [&](std::string_view line, std::size_t) {
-            ++counts[bucketOf(CollationPrefix(line))];
+            const std::size_t bucket = bucketOf(CollationPrefix(line));
+            ++place[part][bucket];
+            bytes[part][bucket] += line.size() + kLineBreak.size();
         });
     });
     std::vector<std::size_t> bucketStarts(kBuckets + 1, 0);
+    std::vector<std::size_t> bucketFirstBytes(kBuckets + 1, 0);
     std::size_t lines = 0;
+    std::size_t sortedBytes = 0;
     for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
         bucketStarts[bucket] = lines;
+        bucketFirstBytes[bucket] = sortedBytes;
         for (std::size_t part = 0; part < parts; ++part) {
-            const TOffset count = place[part][bucket];
-            place[part][bucket] = static_cast<TOffset>(lines);
+            const std::size_t count = place[part][bucket];
+            place[part][bucket] = lines;
             lines += count;
+            sortedBytes += bytes[part][bucket];
         }
     }
     bucketStarts[kBuckets] = lines;
-    // Left uninitialised: each record is written before it is read, and the
-    // pages come to the threads that first write them, in parallel.
-    const std::unique_ptr<TRecord[]> records(new TRecord[lines]);
-    AdviseLargePages(records.get(), lines * sizeof(TRecord));
+    bucketFirstBytes[kBuckets] = sortedBytes;
+    bytes = {};
+
+    std::vector<std::size_t> starts;
+    starts.reserve(lines + lines / 8 + 1);
+    AdviseLargePages(starts.data(), starts.capacity() * sizeof(std::size_t));
+    FaultInOnAllCores(starts.data(), (lines + 1) * sizeof(std::size_t));
+    starts.resize(lines + 1);
+    starts[lines] = sortedBytes;
     RunParts(parts, [&](std::size_t part) {
-        std::vector<TOffset>& next = place[part];
+        std::vector<std::size_t>& next = place[part];
         eachLine(part, [&](std::string_view line, std::size_t offset) {
             const std::uint64_t prefix = CollationPrefix(line);
-            records[next[bucketOf(prefix)]++] = {prefix, static_cast<TOffset>(offset),
-                                                 static_cast<TOffset>(line.size())};
+            starts[next[bucketOf(prefix)]++] = recordOf(prefix, offset);
         });
     });
     place = {};
@@ -222,40 +296,37 @@ template <typename TOffset> void TWordList::SortAndAdopt(const std::string& text
             pieceBuckets.push_back(bucket);
     pieceBuckets.push_back(kBuckets);
     const std::size_t runs = pieceBuckets.size() - 1;
-    // Each run's first line and first byte in the sorted text.
     const auto firstLineOf = [&](std::size_t run) { return bucketStarts[pieceBuckets[run]]; };
-    std::vector<std::size_t> firstByte(runs + 1, 0);
     RunParts(runs, [&](std::size_t run) {
+        std::vector<std::size_t> scratch;
         for (std::size_t bucket = pieceBuckets[run]; bucket < pieceBuckets[run + 1]; ++bucket)
-            std::sort(records.get() + bucketStarts[bucket],
-                      records.get() + bucketStarts[bucket + 1], before);
-        for (std::size_t index = firstLineOf(run); index < firstLineOf(run + 1); ++index)
-            firstByte[run + 1] += records[index].length + kLineBreak.size();
+            SortRecords(starts.data() + bucketStarts[bucket],
+                        starts.data() + bucketStarts[bucket + 1], radixLowBit, before, scratch);
     });
-    for (std::size_t run = 1; run <= runs; ++run)
-        firstByte[run] += firstByte[run - 1];
 
     std::string sorted;
-    sorted.reserve(firstByte[runs] + firstByte[runs] / 8);
+    sorted.reserve(sortedBytes + sortedBytes / 8);
     AdviseLargePages(sorted.data(), sorted.capacity());
-    sorted.resize(firstByte[runs]);
-    std::vector<std::size_t> starts;
-    starts.reserve(lines + lines / 8 + 1);
-    AdviseLargePages(starts.data(), starts.capacity() * sizeof(std::size_t));
-    starts.resize(lines + 1);
-    starts[lines] = sorted.size();
+    FaultInOnAllCores(sorted.data(), sortedBytes);
+    sorted.resize(sortedBytes);
     RunParts(runs, [&](std::size_t run) {
-        std::size_t at = firstByte[run];
+        std::size_t at = bucketFirstBytes[pieceBuckets[run]];
         const std::size_t end = firstLineOf(run + 1);
         // The lines lie scattered over the text, so that fetching each from memory
         // costs more than all the rest of the copy. Each is asked for a number of
         // lines ahead, by which time it has come: the fetches overlap instead of
-        // waiting one after another.
+        // waiting one after another. A line of the usual length often reaches
+        // into the next cache line, which is asked for too.
         constexpr std::size_t kLinesAhead = 16;
+        constexpr std::size_t kUsualLineBytes = 40;
         for (std::size_t index = firstLineOf(run); index < end; ++index) {
-            if (index + kLinesAhead < end)
-                __builtin_prefetch(text.data() + records[index + kLinesAhead].offset);
-            const std::string_view line = lineOf(records[index]);
+            if (index + kLinesAhead < end) {
+                const std::size_t ahead = starts[index + kLinesAhead] & offsetMask;
+                __builtin_prefetch(text.data() + ahead);
+                __builtin_prefetch(text.data() + std::min(ahead + kUsualLineBytes, text.size()));
+            }
+            const std::string_view line = lineOf(starts[index]);
+            // The record has served: its line's start takes its place.
             starts[index] = at;
             std::memcpy(sorted.data() + at, line.data(), line.size());
             std::memcpy(sorted.data() + at + line.size(), kLineBreak.data(), kLineBreak.size());

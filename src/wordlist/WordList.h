@@ -74,7 +74,7 @@ class TWordList final {
     void AddToStarts(std::size_t first, std::ptrdiff_t delta);
     static std::vector<std::size_t> PartStarts(std::string_view text, std::size_t parts);
     bool AdoptIfSorted(std::string& text);
-    template <typename TOffset> void SortAndAdopt(const std::string& text);
+    void SortAndAdopt(const std::string& text);
 
     std::string text_;
     // starts_[i] is where line i begins in text_; the last element is text_.size().
