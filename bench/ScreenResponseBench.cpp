@@ -220,14 +220,39 @@ fs::path FolderWith(const fs::path& folder, const std::string& dataText) {
     return folder;
 }
 
-// The core's load of the file, in a process as fresh as the program's own.
-double FreshLoadMilliseconds(const std::string& self, const fs::path& file) {
-    const std::string command = "'" + self + "' --load '" + file.string() + "'";
-    FILE* child = popen(command.c_str(), "r");
-    double milliseconds = 0;
-    if (!child || std::fscanf(child, "%lf", &milliseconds) != 1 || pclose(child) != 0)
+// The core's load of the file in a process as fresh as the program's own,
+// timed as the program's start-up is: from outside, from the fork until the
+// loaded list is reported, beside the time the load took inside the process.
+struct TCoreLoad {
+    double fromStart = 0;
+    double inside = 0;
+};
+
+TCoreLoad FreshLoad(const std::string& self, const fs::path& file) {
+    int report[2];
+    if (::pipe(report) != 0)
+        throw std::runtime_error("no pipe for the core's load");
+    const auto start = TClock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(report[1], 1);
+        ::close(report[0]);
+        ::close(report[1]);
+        ::execl(self.c_str(), self.c_str(), "--load", file.c_str(), nullptr);
+        std::_Exit(127);
+    }
+    ::close(report[1]);
+    std::string line;
+    char c = 0;
+    while (::read(report[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    const auto reported = TClock::now();
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (line.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("the core's load failed");
-    return milliseconds;
+    return {Milliseconds(reported - start), std::stod(line)};
 }
 
 int LoadOnly(const char* fileName) {
@@ -235,6 +260,7 @@ int LoadOnly(const char* fileName) {
     const auto start = TClock::now();
     list.Load(fileName);
     std::printf("%.3f\n", Milliseconds(TClock::now() - start));
+    std::fflush(stdout);
     return 0;
 }
 
@@ -245,21 +271,37 @@ struct TSettings {
     int longLineRuns = 5;
 };
 
-double FloorMilliseconds(TXScreen& screen, const TSettings& settings, TSample& sample) {
-    std::unique_ptr<TProgram> floor = std::make_unique<TProgram>(QUELVANA_FLOOR_PROGRAM, ".");
+// The floor: a trivial Qt program, its start-up to its first paint, which no
+// Qt program can make shorter, and its answer to a key.
+struct TFloor {
+    TSample startUp;
+    TSample key;
+};
+
+TFloor MeasureFloor(TXScreen& screen, const TSettings& settings) {
+    TFloor floor;
+    std::unique_ptr<TProgram> program;
     xcb_window_t window = 0;
-    Expect(screen.WaitForPaint(
-               [&](const TPaint& paint) {
-                   window = paint.window;
-                   return TitleBegins(screen, paint.window, "Floor");
-               },
-               60s),
-           "the floor program");
+    for (int run = 0; run < settings.startUps; ++run) {
+        Progress("the floor's start-up");
+        program.reset();
+        const auto start = TClock::now();
+        program = std::make_unique<TProgram>(QUELVANA_FLOOR_PROGRAM, ".");
+        const TPaint paint = Expect(screen.WaitForPaint(
+                                        [&](const TPaint& paint) {
+                                            window = paint.window;
+                                            return TitleBegins(screen, paint.window, "Floor");
+                                        },
+                                        60s),
+                                    "the floor program");
+        floor.startUp.values.push_back(Milliseconds(paint.at - start));
+        screen.Settle(window);
+    }
     for (int run = 0; run < settings.runs; ++run)
-        sample.values.push_back(Measure(
+        floor.key.values.push_back(Measure(
             screen, window, [&] { screen.Key('a'); },
             [&](const TPaint& paint) { return paint.window == window; }, "the floor's key"));
-    return sample.Median();
+    return floor;
 }
 
 // The program with an empty word list: its start-up, which no word list can
@@ -310,13 +352,20 @@ void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
 
     const std::string self = fs::canonical("/proc/self/exe").string();
     TSample coreLoad;
-    for (int run = 0; run < settings.startUps; ++run)
-        coreLoad.values.push_back(FreshLoadMilliseconds(self, sizeRoot / "saved" / "data.txt"));
-
+    TSample coreLoadInside;
     std::unique_ptr<TProgram> program;
+    TSample startEmpty;
     TSample startSaved;
     TSample startUnsorted;
+    // One after the other in each run, so that the load and the start-ups find
+    // the machine's memory and caches alike.
     for (int run = 0; run < settings.startUps; ++run) {
+        const TCoreLoad load = FreshLoad(self, sizeRoot / "saved" / "data.txt");
+        coreLoad.values.push_back(load.fromStart);
+        coreLoadInside.values.push_back(load.inside);
+        startEmpty.values.push_back(
+            StartAndWait(screen, QUELVANA_PROGRAM, root / "empty", program).second);
+        program.reset();
         startSaved.values.push_back(
             StartAndWait(screen, QUELVANA_PROGRAM, sizeRoot / "saved", program).second);
         program.reset();
@@ -428,7 +477,9 @@ void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
     rows.push_back({"Edit's save: the changed row shown", edit, "<= 16 ms", 16});
     rows.push_back({"Delete after OK: the row gone", remove, "<= 16 ms", 16});
     rows.push_back({"type-ahead letter that wraps round", typeAhead, "<= 16 ms", 16});
-    rows.push_back({"core's load of the saved file (fresh process)", coreLoad, "", 0});
+    rows.push_back({"core's load of the saved file, inside the process", coreLoadInside, "", 0});
+    rows.push_back({"the same, from the fork to the loaded list", coreLoad, "", 0});
+    rows.push_back({"start-up with an empty list, for comparison", startEmpty, "", 0});
     rows.push_back({"start-up to the painted list, saved file", startSaved,
                     ratioGoal(1.5, "core load", coreLoad.Median()), 1.5 * coreLoad.Median()});
     rows.push_back({"start-up, unsorted file", startUnsorted,
@@ -539,13 +590,14 @@ int main(int argc, char* argv[]) {
         const TXServer server(kScreenWidth, kScreenHeight);
         TXScreen screen(server.Display());
 
-        TSample floor;
-        FloorMilliseconds(screen, settings, floor);
+        const TFloor floor = MeasureFloor(screen, settings);
         const TEmptyProgram empty = MeasureEmptyProgram(screen, settings, root);
         std::printf("Xvfb %dx%d with openbox, %u of the machine's %u cores\n", kScreenWidth,
                     kScreenHeight, UsableCores(), std::thread::hardware_concurrency());
-        std::printf("floor, a trivial Qt program answering a key: median %.1f ms, worst %.1f ms\n",
-                    floor.Median(), floor.Worst());
+        std::printf(
+            "floor, a trivial Qt program: start-up median %.1f ms, worst %.1f ms; answering "
+            "a key median %.1f ms, worst %.1f ms\n",
+            floor.startUp.Median(), floor.startUp.Worst(), floor.key.Median(), floor.key.Worst());
         std::printf("the program with an empty word list: start-up median %.1f ms, worst %.1f ms; "
                     "peak memory %.1f MiB\n",
                     empty.startUp.Median(), empty.startUp.Worst(), empty.peakMiB);

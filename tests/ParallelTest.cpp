@@ -36,6 +36,26 @@ TEST(MoveBytesTest, MovesAsOneMemmoveWould) {
     }
 }
 
+// A text of several mebibytes is searched in pieces: the first occurrence is
+// found wherever it lies, in the first piece, at a piece's edge or in the last
+// byte, also where a later piece holds one too.
+TEST(FindFirstByteTest, FindsTheFirstOccurrenceInAnyPiece) {
+    const std::size_t size = 20 * 1024 * 1024;
+    ASSERT_GT(PiecesFor(size), 1u);
+    const std::size_t pieceSize = size / PiecesFor(size);
+    const std::string none(size, 'a');
+    EXPECT_EQ(FindFirstByte(none, '\0'), std::string_view::npos);
+    EXPECT_EQ(FindFirstByte("", '\0'), std::string_view::npos);
+    for (const std::size_t at :
+         {std::size_t{0}, std::size_t{17}, pieceSize - 1, pieceSize, 3 * pieceSize + 5, size - 1}) {
+        std::string text = none;
+        text[at] = '\0';
+        if (at + pieceSize + 1 < size)
+            text[at + pieceSize + 1] = '\0';
+        EXPECT_EQ(FindFirstByte(text, '\0'), at);
+    }
+}
+
 TEST(RunPartsTest, RunsEveryPartOnceAndPassesOnAFailure) {
     for (const std::size_t parts : {1u, 3u, 8u, 20u}) {
         std::vector<std::atomic<int>> runs(parts);

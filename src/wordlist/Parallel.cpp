@@ -161,6 +161,22 @@ void RunParts(std::size_t parts, const std::function<void(std::size_t)>& work) {
             std::rethrow_exception(failure);
 }
 
+std::size_t FindFirstByte(std::string_view text, char byte) {
+    const std::size_t pieces = PiecesFor(text.size());
+    if (pieces == 1)
+        return text.find(byte);
+    std::vector<std::size_t> found(pieces, std::string_view::npos);
+    const std::size_t pieceSize = text.size() / pieces;
+    RunParts(pieces, [&](std::size_t piece) {
+        const std::size_t start = pieceSize * piece;
+        const std::size_t length = piece + 1 == pieces ? text.size() - start : pieceSize;
+        const std::size_t at = text.substr(start, length).find(byte);
+        if (at != std::string_view::npos)
+            found[piece] = start + at;
+    });
+    return *std::min_element(found.begin(), found.end());
+}
+
 void MoveBytes(char* data, std::size_t from, std::size_t to, std::size_t count) {
     const std::size_t parts = PartsFor(count);
     const std::size_t shift = from > to ? from - to : to - from;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 // Into how many parts work over so many bytes is worth splitting: one for each
 // core, and none of less than a mebibyte, where handing a part to another
@@ -17,6 +18,11 @@ std::size_t PiecesFor(std::size_t bytes);
 // purpose and on the calling thread, and returns when all are done. An
 // exception from any part is thrown again here.
 void RunParts(std::size_t parts, const std::function<void(std::size_t)>& work);
+
+// The offset of the first occurrence of byte in text, or std::string_view::npos.
+// A large text is searched in pieces on several cores: a check for a NUL byte
+// in a word list read at start-up is then no longer a pass of its own on one.
+std::size_t FindFirstByte(std::string_view text, char byte);
 
 // Moves count bytes from data + from to data + to, as memmove does: the two
 // runs may overlap. A large move is split among the cores.

@@ -107,7 +107,7 @@ void TWordList::Load(const std::string& fileName) {
 
 void TWordList::LoadText(std::string text) {
     Clear();
-    if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+    if (const std::size_t nul = FindFirstByte(text, '\0'); nul != std::string::npos)
         text.resize(nul);
     if (!AdoptIfSorted(text))
         SortAndAdopt(text);

@@ -6,6 +6,7 @@
 #include "FileError.h"
 #include "FolderLock.h"
 #include "LineScanner.h"
+#include "Parallel.h"
 #include "SettledFile.h"
 #include "ThreeWayMerge.h"
 #include "WordListObserver.h"
@@ -100,7 +101,7 @@ std::optional<TWordListStore::TFileReading> TWordListStore::ReadFrom(millisecond
             content = ReadFileWithStamp(fileName_, steps_);
             changing = true;
         }
-        const std::size_t nul = content->Bytes.find('\0');
+        const std::size_t nul = FindFirstByte(content->Bytes, '\0');
         if (nul != std::string::npos) {
             result.Reading = TReading::Cut;
             result.LinesBeforeNul = CountLines(std::string_view(content->Bytes).substr(0, nul));
@@ -484,7 +485,7 @@ bool TWordListStore::MergeCopy(const TConflictCopy& copy, bool onlyIfNothingNew,
             // A copy written by hand or by another program need not be sorted:
             // it is read whole and sorted first, at the cost of holding it.
             const TFileContent content = ReadFileWithStamp(copyFile);
-            if (content.Bytes.find('\0') != std::string::npos ||
+            if (FindFirstByte(content.Bytes, '\0') != std::string::npos ||
                 !content.Stamp.SameContentAs(copyStamp))
                 return false;
             TWordList sorted;
