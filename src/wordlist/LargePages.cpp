@@ -37,9 +37,12 @@ void AdviseLargePages(const void* data, std::size_t bytes) {
 void FaultInOnAllCores(void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     // madvise takes whole pages; the large ones leave the fewest calls.
-    const auto [first, end] = WholeLargePages(data, bytes);
-    if (end <= first)
+    const auto [firstPage, end] = WholeLargePages(data, bytes);
+    if (end <= firstPage)
         return;
+    // A name of its own for the lambda below: clang before 16 cannot capture a
+    // structured binding.
+    const std::uintptr_t first = firstPage;
     const std::size_t pages = (end - first) / kLargePage;
     const std::size_t parts = std::min(pages, PartsFor(bytes));
     RunParts(parts, [&](std::size_t part) {
