@@ -142,25 +142,34 @@ TPaint Expect(std::optional<TPaint> paint, const std::string& what) {
     return *paint;
 }
 
+// Starts a program in the folder and waits for the first paint the test
+// accepts; returns the milliseconds since the start.
+double StartUntilPaint(TXScreen& screen, const std::string& program, const fs::path& folder,
+                       std::unique_ptr<TProgram>& running,
+                       const std::function<bool(const TPaint&)>& accepted,
+                       const std::string& what) {
+    const auto start = TClock::now();
+    running = std::make_unique<TProgram>(program, folder);
+    return Milliseconds(Expect(screen.WaitForPaint(accepted, 300s), what).at - start);
+}
+
 // Starts the program and waits for its word list's first paint; returns the
 // main window and the milliseconds since the start.
 std::pair<TMainWindow, double> StartAndWait(TXScreen& screen, const std::string& program,
                                             const fs::path& folder,
                                             std::unique_ptr<TProgram>& running) {
-    const auto start = TClock::now();
-    running = std::make_unique<TProgram>(program, folder);
     TMainWindow main;
-    const TPaint paint = Expect(screen.WaitForPaint(
-                                    [&](const TPaint& paint) {
-                                        if (!TitleBegins(screen, paint.window, "Quelvana"))
-                                            return false;
-                                        main.window = paint.window;
-                                        main.menuHeight = paint.geometry.height - kClientHeight;
-                                        return main.WordList().Meets(paint.area);
-                                    },
-                                    300s),
-                                "the word list at start-up");
-    return {main, Milliseconds(paint.at - start)};
+    const double milliseconds = StartUntilPaint(
+        screen, program, folder, running,
+        [&](const TPaint& paint) {
+            if (!TitleBegins(screen, paint.window, "Quelvana"))
+                return false;
+            main.window = paint.window;
+            main.menuHeight = paint.geometry.height - kClientHeight;
+            return main.WordList().Meets(paint.area);
+        },
+        "the word list at start-up");
+    return {main, milliseconds};
 }
 
 // The milliseconds from the input to the first paint the test accepts, with the
@@ -285,16 +294,13 @@ TFloor MeasureFloor(TXScreen& screen, const TSettings& settings) {
     for (int run = 0; run < settings.startUps; ++run) {
         Progress("the floor's start-up");
         program.reset();
-        const auto start = TClock::now();
-        program = std::make_unique<TProgram>(QUELVANA_FLOOR_PROGRAM, ".");
-        const TPaint paint = Expect(screen.WaitForPaint(
-                                        [&](const TPaint& paint) {
-                                            window = paint.window;
-                                            return TitleBegins(screen, paint.window, "Floor");
-                                        },
-                                        60s),
-                                    "the floor program");
-        floor.startUp.values.push_back(Milliseconds(paint.at - start));
+        floor.startUp.values.push_back(StartUntilPaint(
+            screen, QUELVANA_FLOOR_PROGRAM, ".", program,
+            [&](const TPaint& paint) {
+                window = paint.window;
+                return TitleBegins(screen, paint.window, "Floor");
+            },
+            "the floor program"));
         screen.Settle(window);
     }
     for (int run = 0; run < settings.runs; ++run)
