@@ -53,6 +53,9 @@ class TForm1 final : public QMainWindow {
     QAction* Edit1;
     QAction* Delete2;
     QAction* Quit1;
+    // File > Undo merge, shown only while a merge that took terms out can be
+    // undone.
+    QAction* UndoMerge1;
     QAction* delete1;
     QAction* Reference1;
     QAction* quiz1;
@@ -78,6 +81,10 @@ class TForm1 final : public QMainWindow {
     // Merges the conflict copies that a sync tool left beside data.txt, and
     // says in the status line what came in.
     void MergeConflictCopies();
+    // Says in the status line what the records of changes did to the list.
+    void TellRecordsApplied();
+    void ShowNotice(const std::string& notice);
+    void UndoMerge1Click();
     // The selected entry; without one, a message box says the text.
     std::optional<std::size_t> SelectedEntryOrSay(const QString& text) const;
     void Add2Click();

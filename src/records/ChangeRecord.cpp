@@ -64,16 +64,19 @@ void TChangeRecord::Note(const std::vector<TChange>& changes, std::int64_t nowMs
     for (const TChange& change : changes)
         if (const TLineEvent* newest = known.NewestOf(change.Line))
             time = std::max(time, newest->TimeMs + 1);
+    std::vector<TRecordEntry> entries;
     for (const TChange& change : changes) {
         std::vector<std::string> fields = {change.Removed ? "-" : "+",
                                            std::to_string(change.CountAfter), change.Line};
         if (change.Replaced)
             fields.push_back(*change.Replaced);
-        files_.Append(time, fields);
-        // What was read stays true with this computer's own records added.
+        entries.push_back({files_.Device(), time, std::move(fields)});
+    }
+    files_.Append(entries);
+    // What was read stays true with this computer's own records added.
+    for (const TChange& change : changes)
         read_.Note(change.Line,
                    {time, change.Removed, change.CountAfter, files_.Device(), change.Replaced});
-    }
     readSignature_ = Signature();
     CompactIfLarge(nowMs);
 }

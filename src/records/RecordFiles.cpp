@@ -148,6 +148,10 @@ fs::path TRecordFiles::OwnFile() const {
 }
 
 void TRecordFiles::Append(std::int64_t timeMs, const std::vector<std::string>& fields) const {
+    Append({{device_, timeMs, fields}});
+}
+
+void TRecordFiles::Append(const std::vector<TRecordEntry>& entries) const {
     const fs::path file = OwnFile();
     std::error_code ignored;
     fs::create_directories(Folder(), ignored);
@@ -162,7 +166,8 @@ void TRecordFiles::Append(std::int64_t timeMs, const std::vector<std::string>& f
         // A lone backslash at its end keeps the cut line from ever parsing.
         bytes = "\\\n";
     }
-    bytes += LineOf(timeMs, fields);
+    for (const TRecordEntry& entry : entries)
+        bytes += LineOf(entry.TimeMs, entry.Fields);
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     ::close(fd);
     if (!written)

@@ -47,6 +47,8 @@ class TRecordFiles final {
     // cut short by a killed write is ended first, so that it stays one damaged
     // line. Throws EFileError "Cannot create file <name>".
     void Append(std::int64_t timeMs, const std::vector<std::string>& fields) const;
+    // The same for several records at once, in one write.
+    void Append(const std::vector<TRecordEntry>& entries) const;
     // Replaces this computer's file with these records, whole or not at all
     // (keeping the file small); a file a newer version wrote is left as it is.
     // Throws EFileError "Cannot create file <name>".

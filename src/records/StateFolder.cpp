@@ -22,9 +22,12 @@ std::optional<fs::path> StateFolderFor(const fs::path& listFolder) {
     if (!state)
         return std::nullopt;
     std::error_code error;
-    const fs::path folder = fs::weakly_canonical(fs::absolute(listFolder, error), error);
+    const fs::path absolute = fs::absolute(listFolder, error);
     if (error)
         return std::nullopt;
+    fs::path folder = fs::weakly_canonical(absolute, error);
+    if (error)
+        folder = absolute.lexically_normal();
     // The folder's path, percent-encoded so that no two paths give one key, and
     // readable, so that a learner can tell whose it is; cut into pieces that any
     // file system takes as names.

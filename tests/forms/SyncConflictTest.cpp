@@ -3,9 +3,15 @@
 #include "ui/LineField.h"
 #include "ui/ListBox.h"
 
+#include "records/ChangeRecord.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -43,6 +49,79 @@ TEST_F(FormsTest, AConflictCopyThatAppearsWhileTheProgramRunsIsMergedAtOnce) {
     EXPECT_TRUE(Form1().Edit2->Text().startsWith(QStringLiteral(
         "1 term from your other computer was added (sync conflict of 21 Dec 07:15)")))
         << Form1().Edit2->Text().toStdString();
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Lets the program run until the condition holds, for up to five seconds.
+bool Eventually(const std::function<bool()>& condition) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > 5000)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// The program as the quelvana command starts it: noting its changes as this
+// computer's, and keeping what a merge takes out.
+class SyncedFormsTest : public FormsTest {
+  protected:
+    void StartSynced() {
+        Start([this] {
+            TWordListStore store("data.txt");
+            store.SetSync({"AAAAAAAA", state.Path()});
+            store.Load();
+            return store;
+        });
+    }
+    // The other computer's record of a change to the list arrives.
+    void OtherComputerNotes(bool removed, const std::string& line) {
+        TChangeRecord("records-arriving", "BBBBBBBB")
+            .Note({{removed, line, removed ? 0u : 1u, std::nullopt}},
+                  std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count());
+        std::filesystem::create_directories(folder.Path() / "records");
+        std::filesystem::rename(folder.Path() / "records-arriving/records/changes-BBBBBBBB.txt",
+                                folder.Path() / "records/changes-BBBBBBBB.txt");
+    }
+
+    TTemporaryFolder state;
+};
+
+TEST_F(SyncedFormsTest, ADeleteMadeOnTheOtherComputerWhileTheProgramRunsIsMadeHereToo) {
+    WriteFiles(kWords);
+    StartSynced();
+    ASSERT_FALSE(Form1().UndoMerge1->isVisible());
+    OtherComputerNotes(true, "dog = perro");
+    ASSERT_TRUE(Eventually([&] { return Form1().ListBox1->model()->rowCount() == 2; }))
+        << Form1().ListBox1->model()->rowCount() << " rows";
+    EXPECT_EQ(folder.Read("data.txt"), "cat = gato\r\nhouse = casa\r\n");
+    EXPECT_TRUE(Form1().Edit2->Text().startsWith(
+        QStringLiteral("1 term deleted on another computer was taken out")))
+        << Form1().Edit2->Text().toStdString();
+
+    // The learner wants it back.
+    ASSERT_TRUE(Form1().UndoMerge1->isVisible());
+    Form1().UndoMerge1->trigger();
+    EXPECT_EQ(folder.Read("data.txt"), kWords);
+    EXPECT_EQ(Form1().Edit2->Text(), QStringLiteral("1 term that the merge took out was put back"));
+    EXPECT_FALSE(Form1().UndoMerge1->isVisible());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SyncedFormsTest, ATermEveryRecordShowsAddedIsPutBackWhenTheFileLosesIt) {
+    WriteFiles(kWords);
+    StartSynced();
+    Form1().Store().Add("zebra = cebra");
+    // A sync tool puts an older version in place just after the save.
+    folder.ReplaceByRename("data.txt", kWords);
+    ASSERT_TRUE(Eventually([&] { return folder.Read("data.txt") == kWords + "zebra = cebra\r\n"; }))
+        << folder.Read("data.txt");
+    EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 4);
     EXPECT_TRUE(boxes.empty());
 }
 
