@@ -1,9 +1,8 @@
+#include "Eventually.h"
 #include "FormsTest.h"
 
 #include "ui/LineField.h"
 #include "ui/ListBox.h"
-
-#include <QTest>
 
 #include <filesystem>
 
@@ -36,10 +35,11 @@ TEST_F(FormsTest, AConflictCopyThatAppearsWhileTheProgramRunsIsMergedAtOnce) {
     folder.Write("data (conflicted copy 2026-12-21 071500).txt.part", kWords + "zebra = cebra\r\n");
     std::filesystem::rename(folder.File("data (conflicted copy 2026-12-21 071500).txt.part"),
                             folder.File("data (conflicted copy 2026-12-21 071500).txt"));
-    QTRY_COMPARE(Form1().ListBox1->model()->rowCount(), 4);
+    ASSERT_EVENTUALLY_EQ(Form1().ListBox1->model()->rowCount(), 4);
     EXPECT_EQ(folder.Read("data.txt"), kWords + "zebra = cebra\r\n");
-    QTRY_VERIFY(
-        !std::filesystem::exists(folder.File("data (conflicted copy 2026-12-21 071500).txt")));
+    ASSERT_EVENTUALLY_EQ(
+        std::filesystem::exists(folder.File("data (conflicted copy 2026-12-21 071500).txt")),
+        false);
     EXPECT_TRUE(Form1().Edit2->Text().startsWith(QStringLiteral(
         "1 term from your other computer was added (sync conflict of 21 Dec 07:15)")))
         << Form1().Edit2->Text().toStdString();
