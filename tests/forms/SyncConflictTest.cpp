@@ -1,3 +1,4 @@
+#include "Eventually.h"
 #include "FormsTest.h"
 
 #include "ui/LineField.h"
@@ -6,12 +7,9 @@
 #include "records/ChangeRecord.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTest>
 
+#include <chrono>
 #include <filesystem>
-#include <functional>
 
 namespace {
 
@@ -42,27 +40,15 @@ TEST_F(FormsTest, AConflictCopyThatAppearsWhileTheProgramRunsIsMergedAtOnce) {
     folder.Write("data (conflicted copy 2026-12-21 071500).txt.part", kWords + "zebra = cebra\r\n");
     std::filesystem::rename(folder.File("data (conflicted copy 2026-12-21 071500).txt.part"),
                             folder.File("data (conflicted copy 2026-12-21 071500).txt"));
-    QTRY_COMPARE(Form1().ListBox1->model()->rowCount(), 4);
+    ASSERT_EVENTUALLY_EQ(Form1().ListBox1->model()->rowCount(), 4);
     EXPECT_EQ(folder.Read("data.txt"), kWords + "zebra = cebra\r\n");
-    QTRY_VERIFY(
-        !std::filesystem::exists(folder.File("data (conflicted copy 2026-12-21 071500).txt")));
+    ASSERT_EVENTUALLY_EQ(
+        std::filesystem::exists(folder.File("data (conflicted copy 2026-12-21 071500).txt")),
+        false);
     EXPECT_TRUE(Form1().Edit2->Text().startsWith(QStringLiteral(
         "1 term from your other computer was added (sync conflict of 21 Dec 07:15)")))
         << Form1().Edit2->Text().toStdString();
     EXPECT_TRUE(boxes.empty());
-}
-
-// Lets the program run until the condition holds, for up to five seconds.
-bool Eventually(const std::function<bool()>& condition) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > 5000)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(10);
-    }
-    return true;
 }
 
 // The program as the quelvana command starts it: noting its changes as this
@@ -97,8 +83,7 @@ TEST_F(SyncedFormsTest, ADeleteMadeOnTheOtherComputerWhileTheProgramRunsIsMadeHe
     StartSynced();
     ASSERT_FALSE(Form1().UndoMerge1->isVisible());
     OtherComputerNotes(true, "dog = perro");
-    ASSERT_TRUE(Eventually([&] { return Form1().ListBox1->model()->rowCount() == 2; }))
-        << Form1().ListBox1->model()->rowCount() << " rows";
+    ASSERT_EVENTUALLY_EQ(Form1().ListBox1->model()->rowCount(), 2);
     EXPECT_EQ(folder.Read("data.txt"), "cat = gato\r\nhouse = casa\r\n");
     EXPECT_TRUE(Form1().Edit2->Text().startsWith(
         QStringLiteral("1 term deleted on another computer was taken out")))
@@ -119,8 +104,7 @@ TEST_F(SyncedFormsTest, ATermEveryRecordShowsAddedIsPutBackWhenTheFileLosesIt) {
     Form1().Store().Add("zebra = cebra");
     // A sync tool puts an older version in place just after the save.
     folder.ReplaceByRename("data.txt", kWords);
-    ASSERT_TRUE(Eventually([&] { return folder.Read("data.txt") == kWords + "zebra = cebra\r\n"; }))
-        << folder.Read("data.txt");
+    ASSERT_EVENTUALLY_EQ(folder.Read("data.txt"), kWords + "zebra = cebra\r\n");
     EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 4);
     EXPECT_TRUE(boxes.empty());
 }
