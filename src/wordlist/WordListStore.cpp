@@ -350,7 +350,7 @@ TWordListStore::TFollowing TWordListStore::FollowLocked(milliseconds patience,
     // stamp shows.
     const bool readAgain = reading_ == TReading::Unreadable || reading_ == TReading::Unfinished ||
                            reading_ == TReading::Changing;
-    if (current == stamp_ && !readAgain)
+    if (current == stamp_ && !readAgain && !SameStampMayHideAChange(current))
         return TFollowing::UpToDate;
     if (!current.Exists) {
         // The file was removed: the list is all that is left of it, and stays.
@@ -389,6 +389,23 @@ TWordListStore::TFollowing TWordListStore::FollowLocked(milliseconds patience,
     if (observer_)
         observer_->ListReplaced();
     return TFollowing::Followed;
+}
+
+// A file system that keeps its times to the second (FAT, ext4 with small
+// inodes, some network file systems) shows a file written over in place within
+// the same second, at the same size, with the very stamp it had: there only
+// the bytes tell the versions apart.
+bool TWordListStore::SameStampMayHideAChange(const TFileStamp& current) const {
+    constexpr std::int64_t kSecond = 1'000'000'000;
+    if (!current.Exists || current.ModifiedNanoseconds % kSecond != 0 ||
+        current.ChangedNanoseconds % kSecond != 0)
+        return false;
+    try {
+        const TFileContent content = ReadFileWithStamp(fileName_, steps_);
+        return !(content.Stamp == current) || content.Bytes != list_.Text();
+    } catch (const EFileError&) {
+        return true;
+    }
 }
 
 void TWordListStore::RefuseUnlessReadWhole() const {

@@ -238,6 +238,7 @@ class TWordListStore final {
     // to save.
     void TakeBackLastChange();
     void RefuseUnlessReadWhole() const;
+    bool SameStampMayHideAChange(const TFileStamp& current) const;
 
     std::string fileName_;
     TWordList list_;
