@@ -333,6 +333,38 @@ INSTANTIATE_TEST_SUITE_P(
                     "the list is empty"}),
     [](const testing::TestParamInfo<TMemoryCase>& info) { return std::string(info.param.name); });
 
+// A conflict copy of four million lines arrives while the program runs under an
+// address space limit of what it uses plus 100 MB: the merge cannot be made,
+// the copy stays with its reason told, and data.txt is left as it is.
+TEST_F(WordListStoreTest, AConflictCopyTooLargeForTheMemoryIsLeftAndTold) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so an address "
+                    "space limit cannot be set under it";
+#else
+    folder.Write("data.txt", kCatAndDog);
+    WrittenAWhileAgo("data.txt");
+    const std::string copyName = "data.sync-conflict-20261221-060102-ABCDEF7.txt";
+    const std::string large = NumberedLines(4'000'000, "word %07zu = palabra %07zu");
+    folder.Write(copyName, large);
+    const std::string outcome = InChild([&] {
+        TWordListStore store(DataFile());
+        store.Load();
+        const rlimit limit{AddressSpaceInUse() + 100'000'000, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            return std::string("no limit");
+        const TWordListStore::TMergedCopies merged = store.MergeConflictCopies();
+        return std::to_string(merged.Copies) + " merged, " + std::to_string(store.List().Count()) +
+               " lines, " +
+               (merged.Left.size() == 1 && merged.Left[0].Why.starts_with("it is too large")
+                    ? "left as too large"
+                    : "not told");
+    });
+    EXPECT_EQ(outcome, "0 merged, 2 lines, left as too large");
+    EXPECT_EQ(folder.Read("data.txt"), kCatAndDog);
+    EXPECT_EQ(fs::file_size(folder.File(copyName)), large.size());
+#endif
+}
+
 // Another program writes data.txt in place, piece by piece, as cp, a shell's ">"
 // or an editor does, while the user adds a term.
 class InPlaceWriter final {
