@@ -344,8 +344,17 @@ TEST_F(WordListStoreTest, AConflictCopyTooLargeForTheMemoryIsLeftAndTold) {
     folder.Write("data.txt", kCatAndDog);
     WrittenAWhileAgo("data.txt");
     const std::string copyName = "data.sync-conflict-20261221-060102-ABCDEF7.txt";
-    const std::string large = NumberedLines(4'000'000, "word %07zu = palabra %07zu");
-    folder.Write(copyName, large);
+    // Written a line at a time: a block this large, once freed, would leave
+    // the test's own heap larger for the tests after it.
+    std::uintmax_t largeSize = 0;
+    {
+        std::ofstream copy(folder.File(copyName), std::ios::binary);
+        for (std::size_t i = 0; i < 4'000'000; ++i) {
+            const std::string line = NumberedLine(i, "word %07zu = palabra %07zu") + "\r\n";
+            copy << line;
+            largeSize += line.size();
+        }
+    }
     const std::string outcome = InChild([&] {
         TWordListStore store(DataFile());
         store.Load();
@@ -361,7 +370,7 @@ TEST_F(WordListStoreTest, AConflictCopyTooLargeForTheMemoryIsLeftAndTold) {
     });
     EXPECT_EQ(outcome, "0 merged, 2 lines, left as too large");
     EXPECT_EQ(folder.Read("data.txt"), kCatAndDog);
-    EXPECT_EQ(fs::file_size(folder.File(copyName)), large.size());
+    EXPECT_EQ(fs::file_size(folder.File(copyName)), largeSize);
 #endif
 }
 

@@ -93,11 +93,9 @@ void TWordListStore::Load() {
             RemoveStrayTemporaryFiles(fileName_);
         }
         Adopt(*ReadFrom(kPatience, true));
-        ownStamp_ = stamp_;
         if (reading_ == TReading::Whole && ApplyRecordsToList(false, true) && lock.Held())
-            if (const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
-                put.Done)
-                stamp_ = ownStamp_ = put.Written;
+            SaveWhatTheRecordsChanged();
+        ownStamp_ = stamp_;
     }
     if (observer_)
         observer_->ListReplaced();
@@ -335,9 +333,18 @@ TWordListStore::TFollowing TWordListStore::FollowFile() {
     // every computer comes to the same file.
     if (following == TFollowing::Followed && reading_ == TReading::Whole &&
         recordsApplied_.PutBack + recordsApplied_.TakenOut > 0 && lock.Held())
+        SaveWhatTheRecordsChanged();
+    return following;
+}
+
+void TWordListStore::SaveWhatTheRecordsChanged() {
+    try {
         if (const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_); put.Done)
             stamp_ = put.Written;
-    return following;
+    } catch (const EFileError&) {
+        // A folder that may not be written, or a full disk: the list shows what
+        // the records say, and the next change that can be saved carries it.
+    }
 }
 
 TWordListStore::TFollowing TWordListStore::FollowLocked(milliseconds patience,

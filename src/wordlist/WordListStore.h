@@ -224,6 +224,10 @@ class TWordListStore final {
     // Makes the list what the records say; true when that changed it. What it
     // takes out is kept for UndoMerge where asked.
     bool ApplyRecordsToList(bool tellObserver, bool keepWhatGoes);
+    // Puts the list in place after the records changed it; where that cannot
+    // be done, or another version came meanwhile, the next change or following
+    // does it.
+    void SaveWhatTheRecordsChanged();
     // Notes the change in this computer's record, once it is saved.
     void NoteInRecord(const TChange& change);
     static std::int64_t NowMs();
