@@ -127,7 +127,9 @@ bool TWordListStore::ApplyRecordsToList(bool tellObserver, bool keepWhatGoes) {
             // them; only it cannot be undone here.
         }
     }
-    return recordsApplied_.PutBack + recordsApplied_.TakenOut > 0;
+    const bool changed = recordsApplied_.PutBack + recordsApplied_.TakenOut > 0;
+    listAheadOfFile_ = listAheadOfFile_ || changed;
+    return changed;
 }
 
 void TWordListStore::NoteInRecord(const TChange& change) {
@@ -183,6 +185,7 @@ std::optional<TWordListStore::TFileReading> TWordListStore::ReadFrom(millisecond
 }
 
 void TWordListStore::Adopt(TFileReading reading) {
+    listAheadOfFile_ = false;
     reading_ = reading.Reading;
     stamp_ = reading.Stamp;
     linesBeforeNul_ = reading.LinesBeforeNul;
@@ -299,6 +302,7 @@ bool TWordListStore::PutListInPlace(const TFolderLock& lock, const TPatience& pa
         const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
         if (put.Done) {
             stamp_ = ownStamp_ = put.Written;
+            listAheadOfFile_ = false;
             return round > 1;
         }
         // Another program changed the file while this save was made, and its
@@ -331,16 +335,17 @@ TWordListStore::TFollowing TWordListStore::FollowFile() {
         following = TFollowing::Followed;
     // What the records changed in the list goes to the file at once, so that
     // every computer comes to the same file.
-    if (following == TFollowing::Followed && reading_ == TReading::Whole &&
-        recordsApplied_.PutBack + recordsApplied_.TakenOut > 0 && lock.Held())
+    if (listAheadOfFile_ && reading_ == TReading::Whole && lock.Held())
         SaveWhatTheRecordsChanged();
     return following;
 }
 
 void TWordListStore::SaveWhatTheRecordsChanged() {
     try {
-        if (const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_); put.Done)
+        if (const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_); put.Done) {
             stamp_ = put.Written;
+            listAheadOfFile_ = false;
+        }
     } catch (const EFileError&) {
         // A folder that may not be written, or a full disk: the list shows what
         // the records say, and the next change that can be saved carries it.
@@ -555,7 +560,7 @@ void TWordListStore::MergeCopiesLocked(const std::filesystem::path& file, TMerge
     }
     CountAgainstOwnCopy(merged, outcome);
     outcome.TwoForms = TermsWithTwoForms(list_, record_.Read(NowMs()));
-    if (outcome.Added + outcome.Removed > 0) {
+    if (listAheadOfFile_ || !unsaved_.empty()) {
         if (!takenOut.empty()) {
             try {
                 undo_.Keep(NowMs(), outcome.NewestTime, takenOut);
@@ -577,6 +582,10 @@ void TWordListStore::MergeCopiesLocked(const std::filesystem::path& file, TMerge
         }
         stamp_ = put.Written;
         ownStamp_ = stamp_;
+        listAheadOfFile_ = false;
+        // Changes whose own saves failed went into this one.
+        for (const TChange& saved : unsaved_)
+            NoteInRecord(saved);
         unsaved_.clear();
     }
     // Every line of a merged copy is now in the file or recorded as deleted,
@@ -701,6 +710,7 @@ std::optional<std::string> TWordListStore::MergeCopy(const TConflictCopy& copy,
     ++outcome.Copies;
     outcome.NewestTime = DescribeCopyTime(copy.When);
     outcome.Added += result.Added;
+    listAheadOfFile_ = listAheadOfFile_ || result.Added > 0;
     if (cut)
         return std::string("its last line is cut short, so all but that line was added, and "
                            "the copy was kept");

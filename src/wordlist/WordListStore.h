@@ -257,6 +257,9 @@ class TWordListStore final {
     std::int64_t unfinishedSize_ = 0;
     bool unfinishedKeptOldList_ = false;
     bool folderUnreadable_ = false;
+    // The list holds what the file does not: what the records or a merge
+    // changed in it, not yet put in place.
+    bool listAheadOfFile_ = false;
     // Changes made to the list whose save failed; the next save carries them.
     std::vector<TChange> unsaved_;
     TWordListObserver* observer_ = nullptr;
