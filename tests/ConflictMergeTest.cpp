@@ -43,7 +43,7 @@ class TComputer final {
             if (entry.path().filename().string().find(device_) != std::string::npos)
                 fs::copy_file(entry.path(),
                               other.folder_.Path() / "records" / entry.path().filename(),
-                              fs::copy_options::overwrite_existing);
+                              fs::copy_options::overwrite_existing, none);
     }
     // The sync tool carries this computer's data.txt and records to the other,
     // which takes them up.
@@ -238,6 +238,22 @@ TEST(ConflictMergeTest, ATermASecondCopyOfTheProgramAddedIsKept) {
     second.Load();
     second.Add("fox = zorro");
     laptop.Store().FollowFile();
+    desktop.Store().Add("eel = anguila");
+    laptop.LoseConflictTo(desktop);
+    desktop.Store().MergeConflictCopies();
+    EXPECT_EQ(desktop.Data(),
+              "cat = gato\r\ndog = perro\r\neel = anguila\r\nfox = zorro\r\nhouse = "
+              "casa(la)\r\n");
+}
+
+// The record cannot be written (here a file stands where its folder would be,
+// as a full disk refuses it): the term is saved all the same, and a merge keeps
+// it.
+TEST(ConflictMergeTest, ATermWhoseRecordCouldNotBeWrittenIsKept) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    TComputer desktop(kShipped, "BBBBBBBB");
+    laptop.Folder().Write("records", "not a folder");
+    laptop.Store().Add("fox = zorro");
     desktop.Store().Add("eel = anguila");
     laptop.LoseConflictTo(desktop);
     desktop.Store().MergeConflictCopies();
