@@ -228,16 +228,22 @@ TEST(ConflictMergeTest, ARestoredBackupAndAnEditorsAppendAreKept) {
     EXPECT_EQ(laptop.Data(), expected.Text());
 }
 
-// A second copy of the program on the same computer adds a term; its record
-// is this computer's too, and the term is kept.
-TEST(ConflictMergeTest, ATermASecondCopyOfTheProgramAddedIsKept) {
+// The laptop adds a term in a way its own store's record does not show: by a
+// second copy of the program on the same computer (whose record is this
+// computer's too), or while the record cannot be written (here a file stands
+// where its folder would be, as a full disk refuses it). A merge keeps it.
+struct TUnnotedAddCase {
+    const char* name;
+    friend void PrintTo(const TUnnotedAddCase& row, std::ostream* out) { *out << row.name; }
+    void (*add)(TComputer& laptop);
+};
+
+class UnnotedAddTest : public testing::TestWithParam<TUnnotedAddCase> {};
+
+TEST_P(UnnotedAddTest, IsKeptByAMerge) {
     TComputer laptop(kShipped, "AAAAAAAA");
     TComputer desktop(kShipped, "BBBBBBBB");
-    TWordListStore second(laptop.Folder().File("data.txt"));
-    second.SetSync({"AAAAAAAA", std::nullopt});
-    second.Load();
-    second.Add("fox = zorro");
-    laptop.Store().FollowFile();
+    GetParam().add(laptop);
     desktop.Store().Add("eel = anguila");
     laptop.LoseConflictTo(desktop);
     desktop.Store().MergeConflictCopies();
@@ -246,21 +252,24 @@ TEST(ConflictMergeTest, ATermASecondCopyOfTheProgramAddedIsKept) {
               "casa(la)\r\n");
 }
 
-// The record cannot be written (here a file stands where its folder would be,
-// as a full disk refuses it): the term is saved all the same, and a merge keeps
-// it.
-TEST(ConflictMergeTest, ATermWhoseRecordCouldNotBeWrittenIsKept) {
-    TComputer laptop(kShipped, "AAAAAAAA");
-    TComputer desktop(kShipped, "BBBBBBBB");
-    laptop.Folder().Write("records", "not a folder");
-    laptop.Store().Add("fox = zorro");
-    desktop.Store().Add("eel = anguila");
-    laptop.LoseConflictTo(desktop);
-    desktop.Store().MergeConflictCopies();
-    EXPECT_EQ(desktop.Data(),
-              "cat = gato\r\ndog = perro\r\neel = anguila\r\nfox = zorro\r\nhouse = "
-              "casa(la)\r\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UnnotedAddTest,
+    testing::Values(TUnnotedAddCase{"BySecondCopyOfTheProgram",
+                                    [](TComputer& laptop) {
+                                        TWordListStore second(laptop.Folder().File("data.txt"));
+                                        second.SetSync({"AAAAAAAA", std::nullopt});
+                                        second.Load();
+                                        second.Add("fox = zorro");
+                                        laptop.Store().FollowFile();
+                                    }},
+                    TUnnotedAddCase{"WhileTheRecordCannotBeWritten",
+                                    [](TComputer& laptop) {
+                                        laptop.Folder().Write("records", "not a folder");
+                                        laptop.Store().Add("fox = zorro");
+                                    }}),
+    [](const testing::TestParamInfo<TUnnotedAddCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(ConflictMergeTest, ATermEditedInTwoWaysKeepsBothFormsAndTheyAreNamed) {
     TComputer laptop(kShipped, "AAAAAAAA");

@@ -266,9 +266,7 @@ struct TMemoryCase {
     std::string warning;
 };
 
-class MemoryTest : public WordListStoreTest, public testing::WithParamInterface<TMemoryCase> {};
-
-// Unused where the test cannot run.
+// Unused where the tests cannot run.
 [[maybe_unused]] std::size_t AddressSpaceInUse() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -276,6 +274,23 @@ class MemoryTest : public WordListStoreTest, public testing::WithParamInterface<
             return std::stoul(line.substr(7)) * 1024;
     return 0;
 }
+
+// In a child process: the store of the file loaded, then an address space
+// limit of what the process uses plus 100 MB, and the work done under it.
+[[maybe_unused]] std::string
+UnderTightMemory(const std::string& dataFile,
+                 const std::function<std::string(TWordListStore&)>& work) {
+    return InChild([&] {
+        TWordListStore store(dataFile);
+        store.Load();
+        const rlimit limit{AddressSpaceInUse() + 100'000'000, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            return std::string("no limit");
+        return work(store);
+    });
+}
+
+class MemoryTest : public WordListStoreTest, public testing::WithParamInterface<TMemoryCase> {};
 
 // Four million lines arrive by rename while the program runs under an address
 // space limit of what it uses plus 100 MB. The reading cannot be finished: every
@@ -292,12 +307,7 @@ TEST_P(MemoryTest, AFileTooLargeForTheMemoryIsNeverWrittenOver) {
     const std::string large = row.file();
     folder.Write("large.txt", large);
     WrittenAWhileAgo("large.txt");
-    const std::string outcome = InChild([&] {
-        TWordListStore store(DataFile());
-        store.Load();
-        const rlimit limit{AddressSpaceInUse() + 100'000'000, RLIM_INFINITY};
-        if (::setrlimit(RLIMIT_AS, &limit) != 0)
-            return std::string("no limit");
+    const std::string outcome = UnderTightMemory(DataFile(), [&](TWordListStore& store) {
         fs::rename(folder.File("large.txt"), DataFile());
         store.FollowFile();
         const std::string warning = store.ReadingWarning().value_or("no warning");
@@ -355,12 +365,7 @@ TEST_F(WordListStoreTest, AConflictCopyTooLargeForTheMemoryIsLeftAndTold) {
             largeSize += line.size();
         }
     }
-    const std::string outcome = InChild([&] {
-        TWordListStore store(DataFile());
-        store.Load();
-        const rlimit limit{AddressSpaceInUse() + 100'000'000, RLIM_INFINITY};
-        if (::setrlimit(RLIMIT_AS, &limit) != 0)
-            return std::string("no limit");
+    const std::string outcome = UnderTightMemory(DataFile(), [&](TWordListStore& store) {
         const TWordListStore::TMergedCopies merged = store.MergeConflictCopies();
         return std::to_string(merged.Copies) + " merged, " + std::to_string(store.List().Count()) +
                " lines, " +
