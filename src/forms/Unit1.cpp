@@ -157,8 +157,9 @@ void TForm1::FormCreate() {
     // A file still being written is read again once it has settled.
     if (store_.Reading() == TWordListStore::TReading::Changing)
         followDelay_->start();
-    TellRecordsApplied();
-    RunHandler([this] { MergeConflictCopies(); });
+    const std::string recordsNotice = RecordsNotice(store_.RecordsApplied());
+    ShowNotice(recordsNotice);
+    RunHandler([&] { MergeConflictCopies(recordsNotice); });
     store_.ThrowIfNotRead();
     for (const std::optional<std::string>& warning :
          {store_.ReadingWarning(), store_.LockWarning()})
@@ -195,12 +196,15 @@ void TForm1::FollowDataFile() {
         WatchDataFile();
         const TWordListStore::TReading before = store_.Reading();
         const TWordListStore::TFollowing following = store_.FollowFile();
-        if (following == TWordListStore::TFollowing::NotYet)
+        if (following == TWordListStore::TFollowing::NotYet) {
             followDelay_->start();
-        if (following == TWordListStore::TFollowing::Followed)
-            TellRecordsApplied();
-        if (following != TWordListStore::TFollowing::NotYet)
-            MergeConflictCopies();
+        } else {
+            const std::string recordsNotice = following == TWordListStore::TFollowing::Followed
+                                                  ? RecordsNotice(store_.RecordsApplied())
+                                                  : "";
+            ShowNotice(recordsNotice);
+            MergeConflictCopies(recordsNotice);
+        }
         if (store_.Reading() == before)
             return;
         // A removed file is followed quietly: the list stays, and the next
@@ -212,17 +216,15 @@ void TForm1::FollowDataFile() {
     });
 }
 
-void TForm1::MergeConflictCopies() {
+void TForm1::MergeConflictCopies(const std::string& recordsNotice) {
     const TWordListStore::TMergedCopies merged = store_.MergeConflictCopies();
     if (merged.LookAgainIn)
         conflictCopiesDue_->start(std::chrono::milliseconds(*merged.LookAgainIn) +
                                   std::chrono::milliseconds(100));
-    ShowNotice(MergeNotice(merged));
-    UndoMerge1->setVisible(store_.UndoableMerge().has_value());
-}
-
-void TForm1::TellRecordsApplied() {
-    ShowNotice(RecordsNotice(store_.RecordsApplied()));
+    // Told together, so that neither hides the other.
+    const std::string mergeNotice = MergeNotice(merged);
+    if (!mergeNotice.empty())
+        ShowNotice(recordsNotice.empty() ? mergeNotice : recordsNotice + "; " + mergeNotice);
     UndoMerge1->setVisible(store_.UndoableMerge().has_value());
 }
 

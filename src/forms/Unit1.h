@@ -90,10 +90,9 @@ class TForm1 final : public QMainWindow {
     void WatchDataFile();
     void FollowDataFile();
     // Merges the conflict copies that a sync tool left beside data.txt, and
-    // says in the status line what came in.
-    void MergeConflictCopies();
-    // Says in the status line what the records of changes did to the list.
-    void TellRecordsApplied();
+    // says in the status line what came in, after what the records of changes
+    // did to the list just before.
+    void MergeConflictCopies(const std::string& recordsNotice);
     void ShowNotice(const std::string& notice);
     void UndoMerge1Click();
     // The selected entry; without one, a message box says the text.
