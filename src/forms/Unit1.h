@@ -13,11 +13,10 @@
 #include <optional>
 
 class QAction;
-class QFileSystemWatcher;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
+class TDataFileFollower;
 class TLineField;
 class TListBox;
 struct TWindows;
@@ -87,12 +86,7 @@ class TForm1 final : public QMainWindow {
     void ShowInStatusLine(std::string_view line);
     // Replaces the results with the lines that hold the query; none for none.
     void ShowResults(const std::optional<std::string>& query);
-    void WatchDataFile();
-    void FollowDataFile();
-    // Merges the conflict copies that a sync tool left beside data.txt, and
-    // says in the status line what came in, after what the records of changes
-    // did to the list just before.
-    void MergeConflictCopies(const std::string& recordsNotice);
+    // What following data.txt and merging its copies did.
     void ShowNotice(const std::string& notice);
     void UndoMerge1Click();
     // The selected entry; without one, a message box says the text.
@@ -114,9 +108,5 @@ class TForm1 final : public QMainWindow {
     // The results follow the word list's changes before its view does.
     TObserverGroup listObservers_;
     std::optional<TAccentKeypad> keypad_;
-    QFileSystemWatcher* dataFileWatcher_;
-    // Gathers the several notices that one replacement of the file gives.
-    QTimer* followDelay_;
-    // A conflict copy left for another computer to merge is looked at again.
-    QTimer* conflictCopiesDue_;
+    TDataFileFollower* follower_;
 };
