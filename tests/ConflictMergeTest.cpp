@@ -1,7 +1,7 @@
 #include "TemporaryFolder.h"
-#include "wordlist/ConflictCopies.h"
-#include "wordlist/FileError.h"
-#include "wordlist/WordListStore.h"
+#include "files/FileError.h"
+#include "store/WordListStore.h"
+#include "sync/ConflictCopies.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "wordlist/WordListStore.h"
+#include "store/WordListStore.h"
 #include "ChildProcess.h"
 #include "TemporaryFolder.h"
-#include "wordlist/ChangeRefused.h"
-#include "wordlist/FileError.h"
+#include "files/FileError.h"
+#include "store/ChangeRefused.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "store/WordListStore.h"
 #include "ui/AccentKeypad.h"
 #include "ui/WordListModel.h"
 #include "wordlist/ObserverGroup.h"
 #include "wordlist/SearchResults.h"
 #include "wordlist/WordList.h"
-#include "wordlist/WordListStore.h"
 
 #include <QMainWindow>
 

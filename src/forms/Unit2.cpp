@@ -2,15 +2,15 @@
 
 #include "Unit1.h"
 #include "Windows.h"
+#include "files/FileError.h"
+#include "store/ChangeRefused.h"
 #include "ui/Announcement.h"
 #include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
 #include "ui/LineField.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TextEdge.h"
-#include "wordlist/ChangeRefused.h"
 #include "wordlist/EntryLine.h"
-#include "wordlist/FileError.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
 #include "ChangeRecord.h"
 
-#include "wordlist/FileError.h"
+#include "files/FileError.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "RecordFiles.h"
 
-#include "wordlist/FileError.h"
+#include "files/FileError.h"
 
 #include <cerrno>
 #include <charconv>

@@ -3,7 +3,7 @@
 #include "HandlerBoundary.h"
 #include "MergeNotice.h"
 #include "MessageBoxes.h"
-#include "wordlist/TextFile.h"
+#include "files/TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>

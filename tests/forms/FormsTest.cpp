@@ -1,6 +1,6 @@
 #include "FormsTest.h"
 
-#include "wordlist/TextFile.h"
+#include "files/TextFile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

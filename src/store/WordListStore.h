@@ -1,11 +1,11 @@
 #pragma once
 
-#include "FileStamp.h"
-#include "MergeUndo.h"
-#include "RecordRule.h"
-#include "TextFile.h"
-#include "WordList.h"
+#include "files/FileStamp.h"
+#include "files/TextFile.h"
 #include "records/ChangeRecord.h"
+#include "sync/MergeUndo.h"
+#include "sync/RecordRule.h"
+#include "wordlist/WordList.h"
 
 #include <chrono>
 #include <cstddef>

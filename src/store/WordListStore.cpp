@@ -1,14 +1,14 @@
 #include "WordListStore.h"
 
 #include "ChangeRefused.h"
-#include "ConflictCopies.h"
-#include "FileError.h"
-#include "FolderLock.h"
-#include "LineScanner.h"
-#include "LineUnion.h"
-#include "Parallel.h"
-#include "SettledFile.h"
-#include "WordListObserver.h"
+#include "files/FileError.h"
+#include "files/FolderLock.h"
+#include "files/LineScanner.h"
+#include "files/SettledFile.h"
+#include "speed/Parallel.h"
+#include "sync/ConflictCopies.h"
+#include "sync/LineUnion.h"
+#include "wordlist/WordListObserver.h"
 
 #include <algorithm>
 #include <cstdio>
