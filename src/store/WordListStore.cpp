@@ -7,7 +7,7 @@
 #include "files/SettledFile.h"
 #include "speed/Parallel.h"
 #include "sync/ConflictCopies.h"
-#include "sync/LineUnion.h"
+#include "sync/CopyUnion.h"
 #include "wordlist/WordListObserver.h"
 
 #include <algorithm>
@@ -596,108 +596,22 @@ void TWordListStore::MergeCopiesLocked(const std::filesystem::path& file, TMerge
             std::filesystem::remove(path, ignored);
 }
 
-namespace {
-
-// The lines of a source but its last one, for a copy whose last line was cut
-// short: it has no line break, and is no whole term.
-class TAllButLastLine final : public TLineSource {
-  public:
-    explicit TAllButLastLine(TLineSource& source) : source_(source) {
-        std::string_view line;
-        if (source_.Next(line)) {
-            ahead_.assign(line);
-            haveAhead_ = true;
-        }
-    }
-    bool Next(std::string_view& line) override {
-        std::string_view next;
-        if (!haveAhead_ || !source_.Next(next))
-            return false;
-        current_.swap(ahead_);
-        ahead_.assign(next);
-        line = current_;
-        return true;
-    }
-
-  private:
-    TLineSource& source_;
-    std::string current_;
-    std::string ahead_;
-    bool haveAhead_ = false;
-};
-
-// Whether the file's last byte is no line break: a copy cut short.
-bool EndsMidLine(const std::string& fileName, const TFileStamp& stamp) {
-    if (stamp.Size == 0)
-        return false;
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file)
-        return false;
-    char last = '\n';
-    const bool read = std::fseek(file, -1, SEEK_END) == 0 && std::fread(&last, 1, 1, file) == 1;
-    std::fclose(file);
-    return read && last != '\n' && last != '\r';
-}
-
-} // namespace
-
 std::optional<std::string> TWordListStore::MergeCopy(const TConflictCopy& copy,
                                                      TFileStamp& copyStamp,
                                                      TMergedCopies& outcome) {
-    const std::string copyFile = copy.Path.string();
-    bool cut = false;
-    TMergedLines result;
-    const auto unite = [&](TLineSource& theirs, bool dropLastLine) {
-        TTextLines ours(list_.Text());
-        // The merge never holds more than both sides together; room reserved
-        // and never written costs no memory.
-        const std::size_t reserve = list_.Text().size() + static_cast<std::size_t>(copyStamp.Size);
-        if (!dropLastLine)
-            return UniteLines(ours, theirs, reserve);
-        TAllButLastLine whole(theirs);
-        return UniteLines(ours, whole, reserve);
-    };
-    try {
-        TFileLines theirs(copyFile);
-        copyStamp = theirs.Stamp();
-        cut = EndsMidLine(copyFile, copyStamp);
-        try {
-            result = unite(theirs, cut);
-        } catch (const ELinesOutOfOrder&) {
-            // A copy written by hand or by another program need not be sorted:
-            // it is read whole and sorted first, at the cost of holding it.
-            TFileContent content = ReadFileWithStamp(copyFile);
-            if (!content.Stamp.SameContentAs(copyStamp))
-                return "";
-            if (FindFirstByte(content.Bytes, '\0') != std::string::npos)
-                throw ELinesOutOfOrder();
-            if (cut)
-                content.Bytes.erase(content.Bytes.find_last_of("\r\n") + 1);
-            TWordList sorted;
-            sorted.LoadText(std::move(content.Bytes));
-            TTextLines sortedLines(sorted.Text());
-            result = unite(sortedLines, false);
-        }
-        if (!TFileStamp::OfFile(copyFile).SameContentAs(copyStamp))
-            return "";
-        if (theirs.Cut())
-            return std::string("it holds a NUL byte, as a damaged file or one saved as UTF-16 "
-                               "does, so its terms were not added");
-    } catch (const EFileError&) {
-        return std::string("it cannot be read");
-    } catch (const ELinesOutOfOrder&) {
-        return std::string("it holds a NUL byte, as a damaged file or one saved as UTF-16 does, "
-                           "so its terms were not added");
-    } catch (const std::exception&) {
-        return "it is too large for the memory there is (" + Megabytes(copyStamp.Size) +
-               "), so its terms were not added";
-    }
+    TCopyUnion result = UniteWithCopy(list_.Text(), copy.Path);
+    if (std::holds_alternative<TCopyChanging>(result))
+        return "";
+    if (const auto* refused = std::get_if<TCopyRefused>(&result))
+        return refused->Why;
+    TCopyUnited& united = std::get<TCopyUnited>(result);
+    copyStamp = united.CopyStamp;
     if (observer_)
         observer_->ListAboutToBeReplaced();
     list_.Clear();
     bool built = true;
     try {
-        list_.LoadText(std::move(result.Text));
+        list_.LoadText(std::move(united.Lines.Text));
     } catch (const std::exception&) {
         FailReading();
         built = false;
@@ -709,9 +623,9 @@ std::optional<std::string> TWordListStore::MergeCopy(const TConflictCopy& copy,
                "), so its terms were not added";
     ++outcome.Copies;
     outcome.NewestTime = DescribeCopyTime(copy.When);
-    outcome.Added += result.Added;
-    listAheadOfFile_ = listAheadOfFile_ || result.Added > 0;
-    if (cut)
+    outcome.Added += united.Lines.Added;
+    listAheadOfFile_ = listAheadOfFile_ || united.Lines.Added > 0;
+    if (united.LastLineCut)
         return std::string("its last line is cut short, so all but that line was added, and "
                            "the copy was kept");
     return std::nullopt;
@@ -727,9 +641,7 @@ void TWordListStore::CountAgainstOwnCopy(
         if (!ownStamp_.Exists || !stamp.SameContentAs(ownStamp_))
             continue;
         try {
-            TFileLines own(path.string());
-            TTextLines now(list_.Text());
-            const TLineDifference difference = CountDifference(own, now);
+            const TLineDifference difference = DifferenceFromCopy(path, list_.Text());
             outcome.Removed = difference.OnlyInFirst;
             outcome.Added = difference.OnlyInSecond;
         } catch (const std::exception&) {
