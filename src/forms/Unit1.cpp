@@ -134,7 +134,6 @@ void TForm1::BuildMenu() {
 }
 
 void TForm1::FormCreate() {
-    windows_.EditMark = false;
     TWordListStore read = wordListSource_();
     wordListModel_.ListAboutToBeReplaced();
     store_ = std::move(read);
@@ -254,11 +253,7 @@ void TForm1::ShowInStatusLine(std::string_view line) {
 }
 
 void TForm1::Add2Click() {
-    RunHandler([this] {
-        // A dialog opened to add can never replace an entry.
-        windows_.EditMark = false;
-        windows_.add->ShowModal();
-    });
+    RunHandler([this] { windows_.add->ShowModalToAdd(); });
 }
 
 std::optional<std::size_t> TForm1::SelectedEntryOrSay(const QString& text) const {
@@ -274,10 +269,7 @@ void TForm1::Edit1Click() {
             SelectedEntryOrSay(QStringLiteral("You must select a definition to edit"));
         if (!row)
             return;
-        windows_.EditedEntry = store_.List().Get(*row);
-        windows_.add->Fill(SplitEntry(windows_.EditedEntry));
-        windows_.EditMark = true;
-        windows_.add->ShowModal();
+        windows_.add->ShowModalToEdit(std::string(store_.List().Get(*row)));
     });
 }
 
