@@ -1,0 +1,48 @@
+#pragma once
+
+#include "quiz/Fsrs.h"
+#include "records/RecordFiles.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One answer in a review: the term asked, known by its entry line, when, and
+// how it was graded.
+struct TAnswer {
+    std::int64_t TimeMs = 0;
+    std::string Line;
+    TGrade Grade = TGrade::Good;
+};
+
+// Every computer's answers, as far as they could be read.
+struct TAnswerReading {
+    // In the order of their times; answers of one computer with equal times
+    // keep their order.
+    std::vector<TAnswer> Answers;
+    // Lines of the record that were cut short or could not be understood.
+    std::size_t DamagedLines = 0;
+    // Files a newer version of the program wrote, read as far as understood.
+    std::vector<std::string> NewerFiles;
+};
+
+// The review's answers, which each computer appends to a file of its own in the
+// word list's folder (records/answers-<DEVICE>.txt), so that a sync tool
+// carries them to the others and never meets two writers of one file. Each
+// record holds the entry line and the grade; data.txt is never written.
+class TAnswerRecord final {
+  public:
+    TAnswerRecord(std::filesystem::path listFolder, std::string device);
+
+    // Throws EFileError "Cannot create file <name>".
+    void Append(const TAnswer& answer) const;
+    TAnswerReading ReadAll() const;
+
+    static std::string_view GradeName(TGrade grade);
+
+  private:
+    TRecordFiles files_;
+};

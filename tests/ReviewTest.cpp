@@ -1,0 +1,191 @@
+#include "review/Review.h"
+#include "TemporaryFolder.h"
+#include "records/RecordFiles.h"
+#include "review/AnswerRecord.h"
+#include "review/ReviewSettings.h"
+#include "review/TermRenames.h"
+#include "wordlist/FileError.h"
+#include "wordlist/WordList.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kDayMs = 24 * 60 * 60 * 1000;
+// Noon of a day, universal time.
+constexpr std::int64_t kNoon = 20'000 * kDayMs + 12 * 60 * 60 * 1000;
+
+TWordList ListOf(const std::vector<std::string>& lines) {
+    TWordList list;
+    for (const std::string& line : lines)
+        list.Add(line);
+    return list;
+}
+
+std::vector<std::string> AskedToday(TReview& review, const TWordList& list, std::int64_t nowMs,
+                                    bool beyondNewAllowance = false) {
+    std::vector<std::string> asked;
+    while (const std::optional<TReviewTerm> term = review.Next(list, nowMs, beyondNewAllowance)) {
+        asked.push_back(term->Line);
+        review.Answered(term->Line, true, nowMs);
+    }
+    return asked;
+}
+
+class AnswerRecordTest : public ::testing::Test {
+  protected:
+    std::string OwnFile() const { return "records/answers-AAAA1111.txt"; }
+    TTemporaryFolder folder;
+    TAnswerRecord record{folder.Path(), "AAAA1111"};
+};
+
+TEST_F(AnswerRecordTest, AnswersComeBackInTheOrderOfTheirTimesFromEveryComputer) {
+    const TAnswerRecord other(folder.Path(), "BBBB2222");
+    record.Append({kNoon + 20, "dog = perro", TGrade::Good});
+    other.Append({kNoon + 10, "cat\tgato = gato", TGrade::Again});
+    record.Append({kNoon + 30, "house = casa", TGrade::Hard});
+    const TAnswerReading reading = record.ReadAll();
+    ASSERT_EQ(reading.Answers.size(), 3u);
+    EXPECT_EQ(reading.Answers[0].Line, "cat\tgato = gato") << "a tab survives";
+    EXPECT_EQ(reading.Answers[0].Grade, TGrade::Again);
+    EXPECT_EQ(reading.Answers[1].Line, "dog = perro");
+    EXPECT_EQ(reading.Answers[2].Grade, TGrade::Hard);
+    EXPECT_EQ(reading.DamagedLines, 0u);
+    EXPECT_EQ(folder.Read(OwnFile()).substr(0, 26), "quelvana-record answers 1\n");
+}
+
+TEST_F(AnswerRecordTest, DamagedAndCutLinesAreSkippedAndCountedAndTheRestIsKept) {
+    record.Append({kNoon, "dog = perro", TGrade::Good});
+    const std::string good = folder.Read(OwnFile());
+    folder.Write(OwnFile(), good + "garbage\n" + std::to_string(kNoon + 1) +
+                                "\tcat = gato\tperhaps\n" + std::to_string(kNoon + 2) +
+                                "\thouse = ca");
+    record.Append({kNoon + 3, "tree = árbol", TGrade::Again});
+    const TAnswerReading reading = record.ReadAll();
+    ASSERT_EQ(reading.Answers.size(), 2u);
+    EXPECT_EQ(reading.Answers[0].Line, "dog = perro");
+    EXPECT_EQ(reading.Answers[1].Line, "tree = árbol") << "the cut line was ended first";
+    EXPECT_EQ(reading.DamagedLines, 3u);
+}
+
+TEST_F(AnswerRecordTest, ANewerVersionsFileIsReadAsFarAsUnderstoodAndNeverWritten) {
+    const std::string newer = "quelvana-record answers 7\n" + std::to_string(kNoon) +
+                              "\tdog = perro\tgood\tin 3 seconds\n" + std::to_string(kNoon + 1) +
+                              "\tcat = gato\tsomewhat\n";
+    std::filesystem::create_directory(folder.Path() / "records");
+    folder.Write(OwnFile(), newer);
+    const TAnswerReading reading = record.ReadAll();
+    ASSERT_EQ(reading.Answers.size(), 1u);
+    EXPECT_EQ(reading.Answers[0].Line, "dog = perro");
+    EXPECT_EQ(reading.NewerFiles, std::vector<std::string>{"answers-AAAA1111.txt"});
+    EXPECT_THROW(record.Append({kNoon + 2, "dog = perro", TGrade::Good}), EFileError);
+    EXPECT_EQ(folder.Read(OwnFile()), newer);
+}
+
+TEST(ReviewTest, DueTermsComeMostOverdueFirstThenNewTermsInListOrderUpToTheAllowance) {
+    const TWordList list = ListOf({"a = 1", "b = 2", "c = 3", "d = 4", "e = 5", "f = 6"});
+    TReviewSettings settings;
+    settings.NewPerDay = 2;
+    TReview review(settings, 0, 1);
+    // "b" first answered a day before "e": both due, "b" longer overdue.
+    const std::vector<TAnswer> answers = {{kNoon - 20 * kDayMs, "b = 2", TGrade::Good},
+                                          {kNoon - 19 * kDayMs, "e = 5", TGrade::Good},
+                                          {kNoon - 1 * kDayMs, "f = 6", TGrade::Easy}};
+    review.Load(list, answers, {}, kNoon);
+    EXPECT_EQ(review.Figures(kNoon).DueToday, 2u);
+    EXPECT_EQ(review.Figures(kNoon).NewToday, 2u);
+    EXPECT_EQ(AskedToday(review, list, kNoon),
+              (std::vector<std::string>{"b = 2", "e = 5", "a = 1", "c = 3"}));
+    EXPECT_EQ(AskedToday(review, list, kNoon, true), std::vector<std::string>{"d = 4"})
+        << "beyond the allowance when the learner goes on";
+    EXPECT_EQ(review.Figures(kNoon).NeverAsked, 0u);
+    ASSERT_TRUE(review.NextDueDay());
+    EXPECT_GT(*review.NextDueDay(), review.Day(kNoon));
+}
+
+TEST(ReviewTest, GradesComeFromTheVerdictAndAFirstRightAnswerCountsAsHard) {
+    const TWordList list = ListOf({"a = 1", "b = 2"});
+    TReview review(TReviewSettings(), 0, 1);
+    review.Load(list, {}, {}, kNoon);
+    EXPECT_EQ(review.Answered("a = 1", true, kNoon).Grade, TGrade::Hard);
+    EXPECT_EQ(review.Answered("b = 2", false, kNoon).Grade, TGrade::Again);
+    EXPECT_EQ(review.Answered("a = 1", true, kNoon + 3 * kDayMs).Grade, TGrade::Good);
+    EXPECT_EQ(review.Answered("a = 1", false, kNoon + 9 * kDayMs).Grade, TGrade::Again);
+    const TReviewFigures figures = review.Figures(kNoon + 9 * kDayMs);
+    EXPECT_EQ(figures.Learned, 0u);
+    EXPECT_EQ(figures.AnsweredIn30Days, 4u);
+    EXPECT_EQ(figures.RightIn30Days, 2u);
+}
+
+TEST(ReviewTest, ClocksThatDifferOrGoBackGiveNoNegativeIntervalAndLoseNoAnswer) {
+    const TWordList list = ListOf({"a = 1"});
+    // The other computer's clock is a day behind; then this one is set back.
+    const std::vector<TAnswer> answers = {{kNoon, "a = 1", TGrade::Good},
+                                          {kNoon + 5 * kDayMs, "a = 1", TGrade::Good},
+                                          {kNoon + 4 * kDayMs, "a = 1", TGrade::Again},
+                                          {kNoon - 30 * kDayMs, "a = 1", TGrade::Good}};
+    for (const TAnswer& last : answers) {
+        TReview review(TReviewSettings(), 0, 1);
+        std::vector<TAnswer> sorted = answers;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const TAnswer& a, const TAnswer& b) { return a.TimeMs < b.TimeMs; });
+        review.Load(list, sorted, {}, last.TimeMs);
+        const TTermSchedule* schedule = review.ScheduleOf("a = 1");
+        ASSERT_TRUE(schedule);
+        EXPECT_GE(schedule->Memory.IntervalDays, 1);
+        EXPECT_GE(schedule->Memory.DueDay(), schedule->Memory.LastDay + 1);
+        review.Answered("a = 1", true, last.TimeMs);
+        EXPECT_GE(review.ScheduleOf("a = 1")->Memory.IntervalDays, 1);
+        EXPECT_GE(review.ScheduleOf("a = 1")->Memory.LastDay, schedule->Memory.LastDay);
+    }
+    TReview review(TReviewSettings(), 0, 1);
+    review.Load(list, answers, {}, kNoon + 5 * kDayMs);
+    EXPECT_EQ(review.Figures(kNoon + 5 * kDayMs).AnsweredIn30Days, 3u)
+        << "the answer dated 30 days back is older than the figures' 30 days";
+}
+
+TEST(ReviewTest, AnEditedTermKeepsItsAnswersAndADeletedOneIsNotAsked) {
+    TTemporaryFolder folder;
+    const TRecordFiles changes(folder.Path(), "changes", "AAAA1111");
+    changes.Append(kNoon - 2 * kDayMs, {"+", "1", "dog = perro(el)", "dog = perro"});
+    changes.Append(kNoon - 2 * kDayMs, {"-", "0", "dog = perro"});
+    changes.Append(kNoon - kDayMs, {"+", "1", "dog = perro(m)", "dog = perro(el)"});
+    const TTermRenames renames(changes.ReadAll());
+    const TWordList list = ListOf({"dog = perro(m)", "cat = gato"});
+    const std::vector<TAnswer> answers = {{kNoon - 9 * kDayMs, "dog = perro", TGrade::Good},
+                                          {kNoon - 8 * kDayMs, "cow = vaca", TGrade::Good}};
+    TReview review(TReviewSettings(), 0, 1);
+    review.Load(list, answers, renames, kNoon);
+    ASSERT_TRUE(review.ScheduleOf("dog = perro(m)"));
+    EXPECT_EQ(review.ScheduleOf("dog = perro(m)")->Memory.LastDay, review.Day(kNoon - 9 * kDayMs));
+    EXPECT_TRUE(review.ScheduleOf("cow = vaca")) << "a deleted term's answers are kept";
+    EXPECT_EQ(AskedToday(review, list, kNoon),
+              (std::vector<std::string>{"dog = perro(m)", "cat = gato"}));
+}
+
+TEST(ReviewTest, TheDayIsTheLearnersOwn) {
+    TReview east(TReviewSettings(), 3 * 60 * 60 * 1000, 1);
+    const std::int64_t lateEvening = 20'000 * kDayMs + 22 * 60 * 60 * 1000;
+    EXPECT_EQ(east.Day(lateEvening), 20'001);
+    EXPECT_EQ(TReview(TReviewSettings(), 0, 1).Day(lateEvening), 20'000);
+}
+
+TEST(ReviewSettingsTest, SettingsSurviveTheirFileAndWhatIsOutOfRangeIsTheDefault) {
+    TTemporaryFolder folder;
+    EXPECT_EQ(TReviewSettings::Read(folder.Path()), TReviewSettings()) << "no file";
+    TReviewSettings settings;
+    settings.Retention = 0.85;
+    settings.NewPerDay = 7;
+    settings.NewOrder = TReviewSettings::TNewOrder::Random;
+    settings.Write(folder.Path());
+    EXPECT_EQ(TReviewSettings::Read(folder.Path()), settings);
+    folder.Write(TReviewSettings::kFileName,
+                 "retention=0.5\r\nnew-per-day=-3\nnew-order=sideways\nfuture=1\n");
+    EXPECT_EQ(TReviewSettings::Read(folder.Path()), TReviewSettings());
+}
+
+} // namespace
