@@ -86,7 +86,7 @@ TEST_F(AnswerRecordTest, ANewerVersionsFileIsReadAsFarAsUnderstoodAndNeverWritte
     EXPECT_EQ(folder.Read(OwnFile()), newer);
 }
 
-TEST(ReviewTest, DueTermsComeMostOverdueFirstThenNewTermsInListOrderUpToTheAllowance) {
+TEST(ReviewTest, TheDaysNewTermsInListOrderComeFirstThenDueTermsMostOverdueFirst) {
     const TWordList list = ListOf({"a = 1", "b = 2", "c = 3", "d = 4", "e = 5", "f = 6"});
     TReviewSettings settings;
     settings.NewPerDay = 2;
@@ -99,7 +99,7 @@ TEST(ReviewTest, DueTermsComeMostOverdueFirstThenNewTermsInListOrderUpToTheAllow
     EXPECT_EQ(review.Figures(kNoon).DueToday, 2u);
     EXPECT_EQ(review.Figures(kNoon).NewToday, 2u);
     EXPECT_EQ(AskedToday(review, list, kNoon),
-              (std::vector<std::string>{"b = 2", "e = 5", "a = 1", "c = 3"}));
+              (std::vector<std::string>{"a = 1", "c = 3", "b = 2", "e = 5"}));
     EXPECT_EQ(AskedToday(review, list, kNoon, true), std::vector<std::string>{"d = 4"})
         << "beyond the allowance when the learner goes on";
     EXPECT_EQ(review.Figures(kNoon).NeverAsked, 0u);

@@ -114,6 +114,11 @@ std::optional<TReviewTerm> TReview::Next(const TWordList& list, std::int64_t now
                                          bool beyondNewAllowance) {
     if (Day(nowMs) != plannedDay_)
         PlanDay(list, Day(nowMs));
+    // The day's new terms come first, so that a short session still brings
+    // them in; then the due ones.
+    if (Figures(nowMs).NewToday > 0)
+        if (std::optional<std::string> line = NewTerm(list))
+            return TReviewTerm{std::move(*line), true};
     // A term asked and passed over with "Next" is not asked again that day.
     while (nextDue_ < due_.size()) {
         const std::string& line = due_[nextDue_++].Line;
@@ -121,7 +126,7 @@ std::optional<TReviewTerm> TReview::Next(const TWordList& list, std::int64_t now
         if (schedule && schedule->Memory.DueDay() <= plannedDay_ && list.Find(line) < list.Count())
             return TReviewTerm{line, false};
     }
-    if (!beyondNewAllowance && Figures(nowMs).NewToday == 0)
+    if (!beyondNewAllowance)
         return std::nullopt;
     std::optional<std::string> line = NewTerm(list);
     if (!line)

@@ -47,8 +47,8 @@ struct TReviewTerm {
 };
 
 // The review of due terms: every term's answers replayed through the
-// scheduler, the terms due today asked most overdue first, then new terms, at
-// most so many a day. A term is known by its entry line; its answers follow it
+// scheduler; each day new terms, at most so many, and the terms due, most
+// overdue first. A term is known by its entry line; its answers follow it
 // through its Edits. A day is the learner's calendar day.
 class TReview final {
   public:
@@ -62,9 +62,10 @@ class TReview final {
     void Load(const TWordList& list, const std::vector<TAnswer>& answers,
               const TTermRenames& renames, std::int64_t nowMs);
 
-    // The next term to ask: the most overdue due term; else a new term while
-    // today's allowance lasts, or beyond it when `beyondNewAllowance`. Terms no
-    // longer in the list are passed over. Nothing when none is left.
+    // The next term to ask: a new term while today's allowance lasts, so that
+    // a short session still brings new terms in; else the most overdue due
+    // term; else, when `beyondNewAllowance`, a new term beyond the allowance.
+    // Terms no longer in the list are passed over. Nothing when none is left.
     std::optional<TReviewTerm> Next(const TWordList& list, std::int64_t nowMs,
                                     bool beyondNewAllowance);
     // Grades the answer to the term and schedules it again: Incorrect is Again,
