@@ -164,7 +164,7 @@ TEST(ReviewTest, AnEditedTermKeepsItsAnswersAndADeletedOneIsNotAsked) {
     EXPECT_EQ(review.ScheduleOf("dog = perro(m)")->Memory.LastDay, review.Day(kNoon - 9 * kDayMs));
     EXPECT_TRUE(review.ScheduleOf("cow = vaca")) << "a deleted term's answers are kept";
     EXPECT_EQ(AskedToday(review, list, kNoon),
-              (std::vector<std::string>{"dog = perro(m)", "cat = gato"}));
+              (std::vector<std::string>{"cat = gato", "dog = perro(m)"}));
 }
 
 TEST(ReviewTest, TheDayIsTheLearnersOwn) {
