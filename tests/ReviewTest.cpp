@@ -92,7 +92,7 @@ TEST(ReviewTest, TheDaysNewTermsInListOrderComeFirstThenDueTermsMostOverdueFirst
     settings.NewPerDay = 2;
     TReview review(settings, 0, 1);
     // "b" first answered a day before "e": both due, "b" longer overdue.
-    const std::vector<TAnswer> answers = {{kNoon - 20 * kDayMs, "b = 2", TGrade::Good},
+    const std::vector<TReviewAnswer> answers = {{kNoon - 20 * kDayMs, "b = 2", TGrade::Good},
                                           {kNoon - 19 * kDayMs, "e = 5", TGrade::Good},
                                           {kNoon - 1 * kDayMs, "f = 6", TGrade::Easy}};
     review.Load(list, answers, {}, kNoon);
@@ -124,15 +124,15 @@ TEST(ReviewTest, GradesComeFromTheVerdictAndAFirstRightAnswerCountsAsHard) {
 TEST(ReviewTest, ClocksThatDifferOrGoBackGiveNoNegativeIntervalAndLoseNoAnswer) {
     const TWordList list = ListOf({"a = 1"});
     // The other computer's clock is a day behind; then this one is set back.
-    const std::vector<TAnswer> answers = {{kNoon, "a = 1", TGrade::Good},
+    const std::vector<TReviewAnswer> answers = {{kNoon, "a = 1", TGrade::Good},
                                           {kNoon + 5 * kDayMs, "a = 1", TGrade::Good},
                                           {kNoon + 4 * kDayMs, "a = 1", TGrade::Again},
                                           {kNoon - 30 * kDayMs, "a = 1", TGrade::Good}};
-    for (const TAnswer& last : answers) {
+    for (const TReviewAnswer& last : answers) {
         TReview review(TReviewSettings(), 0, 1);
-        std::vector<TAnswer> sorted = answers;
+        std::vector<TReviewAnswer> sorted = answers;
         std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const TAnswer& a, const TAnswer& b) { return a.TimeMs < b.TimeMs; });
+                         [](const TReviewAnswer& a, const TReviewAnswer& b) { return a.TimeMs < b.TimeMs; });
         review.Load(list, sorted, {}, last.TimeMs);
         const TTermSchedule* schedule = review.ScheduleOf("a = 1");
         ASSERT_TRUE(schedule);
@@ -156,7 +156,7 @@ TEST(ReviewTest, AnEditedTermKeepsItsAnswersAndADeletedOneIsNotAsked) {
     changes.Append(kNoon - kDayMs, {"+", "1", "dog = perro(m)", "dog = perro(el)"});
     const TTermRenames renames(changes.ReadAll());
     const TWordList list = ListOf({"dog = perro(m)", "cat = gato"});
-    const std::vector<TAnswer> answers = {{kNoon - 9 * kDayMs, "dog = perro", TGrade::Good},
+    const std::vector<TReviewAnswer> answers = {{kNoon - 9 * kDayMs, "dog = perro", TGrade::Good},
                                           {kNoon - 8 * kDayMs, "cow = vaca", TGrade::Good}};
     TReview review(TReviewSettings(), 0, 1);
     review.Load(list, answers, renames, kNoon);

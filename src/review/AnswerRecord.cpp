@@ -24,7 +24,7 @@ std::string_view TAnswerRecord::GradeName(TGrade grade) {
     return kGradeNames[static_cast<std::size_t>(grade) - 1];
 }
 
-void TAnswerRecord::Append(const TAnswer& answer) const {
+void TAnswerRecord::Append(const TReviewAnswer& answer) const {
     files_.Append(answer.TimeMs, {answer.Line, std::string(GradeName(answer.Grade))});
 }
 
@@ -44,7 +44,8 @@ TAnswerReading TAnswerRecord::ReadAll() const {
         }
         reading.Answers.push_back({entry.TimeMs, std::move(entry.Fields[0]), *grade});
     }
-    std::stable_sort(reading.Answers.begin(), reading.Answers.end(),
-                     [](const TAnswer& a, const TAnswer& b) { return a.TimeMs < b.TimeMs; });
+    std::stable_sort(
+        reading.Answers.begin(), reading.Answers.end(),
+        [](const TReviewAnswer& a, const TReviewAnswer& b) { return a.TimeMs < b.TimeMs; });
     return reading;
 }

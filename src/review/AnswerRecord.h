@@ -12,7 +12,7 @@
 
 // One answer in a review: the term asked, known by its entry line, when, and
 // how it was graded.
-struct TAnswer {
+struct TReviewAnswer {
     std::int64_t TimeMs = 0;
     std::string Line;
     TGrade Grade = TGrade::Good;
@@ -22,7 +22,7 @@ struct TAnswer {
 struct TAnswerReading {
     // In the order of their times; answers of one computer with equal times
     // keep their order.
-    std::vector<TAnswer> Answers;
+    std::vector<TReviewAnswer> Answers;
     // Lines of the record that were cut short or could not be understood.
     std::size_t DamagedLines = 0;
     // Files a newer version of the program wrote, read as far as understood.
@@ -38,7 +38,7 @@ class TAnswerRecord final {
     TAnswerRecord(std::filesystem::path listFolder, std::string device);
 
     // Throws EFileError "Cannot create file <name>".
-    void Append(const TAnswer& answer) const;
+    void Append(const TReviewAnswer& answer) const;
     TAnswerReading ReadAll() const;
 
     static std::string_view GradeName(TGrade grade);

@@ -36,7 +36,7 @@ void TReview::Apply(const std::string& key, std::int64_t timeMs, TGrade grade) {
     Count(day, grade);
 }
 
-void TReview::Load(const TWordList& list, const std::vector<TAnswer>& answers,
+void TReview::Load(const TWordList& list, const std::vector<TReviewAnswer>& answers,
                    const TTermRenames& renames, std::int64_t nowMs) {
     schedules_.clear();
     firstAnswers_.clear();
@@ -45,7 +45,7 @@ void TReview::Load(const TWordList& list, const std::vector<TAnswer>& answers,
     // Each line once: the line its term has now.
     std::unordered_map<std::string_view, std::string> current;
     const auto inList = [&list](std::string_view line) { return list.Find(line) < list.Count(); };
-    for (const TAnswer& answer : answers) {
+    for (const TReviewAnswer& answer : answers) {
         auto known = current.find(answer.Line);
         if (known == current.end())
             known = current.emplace(answer.Line, std::string(renames.Current(answer.Line, inList)))
@@ -134,12 +134,16 @@ std::optional<TReviewTerm> TReview::Next(const TWordList& list, std::int64_t now
     return TReviewTerm{std::move(*line), true};
 }
 
-TAnswer TReview::Answered(std::string_view line, bool correct, std::int64_t nowMs) {
+TGrade TReview::GradeOf(std::string_view line, bool correct) const {
+    return !correct ? TGrade::Again : ScheduleOf(line) ? TGrade::Good : TGrade::Hard;
+}
+
+TReviewAnswer TReview::Answered(std::string_view line, bool correct, std::int64_t nowMs) {
     const TTermSchedule* before = ScheduleOf(line);
     const bool isNew = before == nullptr;
-    const TGrade grade = !correct ? TGrade::Again : isNew ? TGrade::Hard : TGrade::Good;
+    const TGrade grade = GradeOf(line, correct);
     const bool wasLearned = before && before->LastGrade != TGrade::Again;
-    TAnswer answer{nowMs, std::string(line), grade};
+    TReviewAnswer answer{nowMs, std::string(line), grade};
     Apply(answer.Line, nowMs, grade);
     const TTermSchedule& after = *ScheduleOf(line);
     neverAsked_ -= isNew && neverAsked_ > 0;

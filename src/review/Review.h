@@ -59,7 +59,7 @@ class TReview final {
     // Replays every answer over the terms of the list, in the order of their
     // times. An answer dated before the term's last one (another computer's
     // clock, or a clock set back) counts as given on the day of that one.
-    void Load(const TWordList& list, const std::vector<TAnswer>& answers,
+    void Load(const TWordList& list, const std::vector<TReviewAnswer>& answers,
               const TTermRenames& renames, std::int64_t nowMs);
 
     // The next term to ask: a new term while today's allowance lasts, so that
@@ -68,10 +68,13 @@ class TReview final {
     // Terms no longer in the list are passed over. Nothing when none is left.
     std::optional<TReviewTerm> Next(const TWordList& list, std::int64_t nowMs,
                                     bool beyondNewAllowance);
-    // Grades the answer to the term and schedules it again: Incorrect is Again,
-    // Correct is Good, and the first Correct of a new term is Hard, since one
-    // of three choices is right by chance. Returns the answer to record.
-    TAnswer Answered(std::string_view line, bool correct, std::int64_t nowMs);
+    // The grade of the quiz's verdict on the term: Incorrect is Again, Correct
+    // is Good, and the first Correct of a new term is Hard, since one of three
+    // choices is right by chance.
+    TGrade GradeOf(std::string_view line, bool correct) const;
+    // Grades the answer to the term and schedules it again. Returns the answer
+    // to record.
+    TReviewAnswer Answered(std::string_view line, bool correct, std::int64_t nowMs);
 
     TReviewFigures Figures(std::int64_t nowMs) const;
     // The first day after today on which a term of the list is due.
