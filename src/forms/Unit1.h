@@ -54,6 +54,7 @@ class TForm1 final : public QMainWindow {
     QAction* Delete2;
     QAction* Quit1;
     QAction* delete1;
+    QAction* Review1;
     QAction* Reference1;
     QAction* quiz1;
 
@@ -85,6 +86,7 @@ class TForm1 final : public QMainWindow {
     void Delete2Click();
     void Quit1Click();
     void delete1Click();
+    void Review1Click();
     void Reference1Click();
     void quiz1Click();
 

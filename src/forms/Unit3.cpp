@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 #include "Windows.h"
+#include "review/ReviewSession.h"
 #include "ui/Announcement.h"
 #include "ui/ElidedLabel.h"
 #include "ui/ElidedRadioButton.h"
@@ -78,6 +79,8 @@ Tquiz::Tquiz(TWindows& windows) : windows_(windows) {
             });
 }
 
+Tquiz::~Tquiz() = default;
+
 void Tquiz::FormCreate() {
     UncheckChoices();
     Label1->clear();
@@ -96,7 +99,10 @@ void Tquiz::ShowWindow() {
 // The question is in labels, which take no focus: a screen reader says it when
 // the window opens and after each "Next", and says the result of each choice.
 void Tquiz::AnnounceQuestion() {
-    Announce(*this, heading_->text() + u' ' + Label2->text());
+    const QString figures = std::exchange(figuresToSay_, false)
+                                ? ReviewFigures->text() + QStringLiteral(". ")
+                                : QString();
+    Announce(*this, figures + heading_->text() + u' ' + Label2->text());
 }
 
 void Tquiz::Button1Click() {
@@ -104,6 +110,10 @@ void Tquiz::Button1Click() {
         UncheckChoices();
         Label1->clear();
         Label3->clear();
+        if (reviewing_) {
+            AskReviewQuestion();
+            return;
+        }
         const std::optional<TQuizQuestion> question =
             quiz_.DrawQuestion(windows_.Form1->WordList());
         if (!question) {
@@ -127,11 +137,12 @@ void Tquiz::Button2Click() {
 void Tquiz::RadioButtonClick(const QAbstractButton& choice) {
     RunHandler([this, &choice] {
         ShowLabelText(*Label1, choice.text());
-        ShowLabelText(*Label3,
-                      DecodeWindows1252(quiz_.CheckAnswer(EncodeWindows1252(choice.text()).Bytes)));
+        const std::string_view verdict = quiz_.CheckAnswer(EncodeWindows1252(choice.text()).Bytes);
+        ShowLabelText(*Label3, DecodeWindows1252(verdict));
+        const QString reviewed = reviewLine_ ? GradeReviewChoice(verdict == "Correct") : QString();
         // The choice too: what the reader says of a choice reached with an
         // arrow key goes before, and may be cut off by the result.
-        Announce(*this, Label1->text() + QStringLiteral(": ") + Label3->text());
+        Announce(*this, Label1->text() + QStringLiteral(": ") + Label3->text() + reviewed);
     });
 }
 
