@@ -1,10 +1,9 @@
 #include "review/Review.h"
 #include "TemporaryFolder.h"
-#include "records/RecordFiles.h"
+#include "records/ChangeRecord.h"
 #include "review/AnswerRecord.h"
 #include "review/ReviewSettings.h"
 #include "review/TermRenames.h"
-#include "wordlist/FileError.h"
 #include "wordlist/WordList.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +71,7 @@ TEST_F(AnswerRecordTest, DamagedAndCutLinesAreSkippedAndCountedAndTheRestIsKept)
     EXPECT_EQ(reading.DamagedLines, 3u);
 }
 
-TEST_F(AnswerRecordTest, ANewerVersionsFileIsReadAsFarAsUnderstoodAndNeverWritten) {
+TEST_F(AnswerRecordTest, ANewerVersionsFileIsReadAsFarAsUnderstoodAndNeverRewritten) {
     const std::string newer = "quelvana-record answers 7\n" + std::to_string(kNoon) +
                               "\tdog = perro\tgood\tin 3 seconds\n" + std::to_string(kNoon + 1) +
                               "\tcat = gato\tsomewhat\n";
@@ -82,8 +81,9 @@ TEST_F(AnswerRecordTest, ANewerVersionsFileIsReadAsFarAsUnderstoodAndNeverWritte
     ASSERT_EQ(reading.Answers.size(), 1u);
     EXPECT_EQ(reading.Answers[0].Line, "dog = perro");
     EXPECT_EQ(reading.NewerFiles, std::vector<std::string>{"answers-AAAA1111.txt"});
-    EXPECT_THROW(record.Append({kNoon + 2, "dog = perro", TGrade::Good}), EFileError);
-    EXPECT_EQ(folder.Read(OwnFile()), newer);
+    record.Append({kNoon + 2, "house = casa", TGrade::Good});
+    EXPECT_EQ(folder.Read(OwnFile()).substr(0, newer.size()), newer);
+    EXPECT_EQ(record.ReadAll().Answers.size(), 2u) << "no answer is lost";
 }
 
 TEST(ReviewTest, TheDaysNewTermsInListOrderComeFirstThenDueTermsMostOverdueFirst) {
@@ -93,8 +93,8 @@ TEST(ReviewTest, TheDaysNewTermsInListOrderComeFirstThenDueTermsMostOverdueFirst
     TReview review(settings, 0, 1);
     // "b" first answered a day before "e": both due, "b" longer overdue.
     const std::vector<TReviewAnswer> answers = {{kNoon - 20 * kDayMs, "b = 2", TGrade::Good},
-                                          {kNoon - 19 * kDayMs, "e = 5", TGrade::Good},
-                                          {kNoon - 1 * kDayMs, "f = 6", TGrade::Easy}};
+                                                {kNoon - 19 * kDayMs, "e = 5", TGrade::Good},
+                                                {kNoon - 1 * kDayMs, "f = 6", TGrade::Easy}};
     review.Load(list, answers, {}, kNoon);
     EXPECT_EQ(review.Figures(kNoon).DueToday, 2u);
     EXPECT_EQ(review.Figures(kNoon).NewToday, 2u);
@@ -125,14 +125,15 @@ TEST(ReviewTest, ClocksThatDifferOrGoBackGiveNoNegativeIntervalAndLoseNoAnswer) 
     const TWordList list = ListOf({"a = 1"});
     // The other computer's clock is a day behind; then this one is set back.
     const std::vector<TReviewAnswer> answers = {{kNoon, "a = 1", TGrade::Good},
-                                          {kNoon + 5 * kDayMs, "a = 1", TGrade::Good},
-                                          {kNoon + 4 * kDayMs, "a = 1", TGrade::Again},
-                                          {kNoon - 30 * kDayMs, "a = 1", TGrade::Good}};
+                                                {kNoon + 5 * kDayMs, "a = 1", TGrade::Good},
+                                                {kNoon + 4 * kDayMs, "a = 1", TGrade::Again},
+                                                {kNoon - 30 * kDayMs, "a = 1", TGrade::Good}};
     for (const TReviewAnswer& last : answers) {
         TReview review(TReviewSettings(), 0, 1);
         std::vector<TReviewAnswer> sorted = answers;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const TReviewAnswer& a, const TReviewAnswer& b) { return a.TimeMs < b.TimeMs; });
+        std::stable_sort(
+            sorted.begin(), sorted.end(),
+            [](const TReviewAnswer& a, const TReviewAnswer& b) { return a.TimeMs < b.TimeMs; });
         review.Load(list, sorted, {}, last.TimeMs);
         const TTermSchedule* schedule = review.ScheduleOf("a = 1");
         ASSERT_TRUE(schedule);
@@ -150,14 +151,17 @@ TEST(ReviewTest, ClocksThatDifferOrGoBackGiveNoNegativeIntervalAndLoseNoAnswer) 
 
 TEST(ReviewTest, AnEditedTermKeepsItsAnswersAndADeletedOneIsNotAsked) {
     TTemporaryFolder folder;
-    const TRecordFiles changes(folder.Path(), "changes", "AAAA1111");
-    changes.Append(kNoon - 2 * kDayMs, {"+", "1", "dog = perro(el)", "dog = perro"});
-    changes.Append(kNoon - 2 * kDayMs, {"-", "0", "dog = perro"});
-    changes.Append(kNoon - kDayMs, {"+", "1", "dog = perro(m)", "dog = perro(el)"});
-    const TTermRenames renames(changes.ReadAll());
+    TChangeRecord changes(folder.Path(), "AAAA1111");
+    changes.Note(
+        {{true, "dog = perro", 0, std::nullopt}, {false, "dog = perro(el)", 1, "dog = perro"}},
+        kNoon - 2 * kDayMs);
+    changes.Note({{true, "dog = perro(el)", 0, std::nullopt},
+                  {false, "dog = perro(m)", 1, "dog = perro(el)"}},
+                 kNoon - kDayMs);
+    const TTermRenames renames(changes.Files().ReadAll());
     const TWordList list = ListOf({"dog = perro(m)", "cat = gato"});
     const std::vector<TReviewAnswer> answers = {{kNoon - 9 * kDayMs, "dog = perro", TGrade::Good},
-                                          {kNoon - 8 * kDayMs, "cow = vaca", TGrade::Good}};
+                                                {kNoon - 8 * kDayMs, "cow = vaca", TGrade::Good}};
     TReview review(TReviewSettings(), 0, 1);
     review.Load(list, answers, renames, kNoon);
     ASSERT_TRUE(review.ScheduleOf("dog = perro(m)"));

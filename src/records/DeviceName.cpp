@@ -1,49 +1,63 @@
 #include "DeviceName.h"
 
-#include <array>
 #include <fstream>
 #include <random>
 #include <system_error>
+
 #include <unistd.h>
 
 namespace {
 
-constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+namespace fs = std::filesystem;
 
-bool IsDeviceName(const std::string& name) {
-    return name.size() == 8 && name.find_first_not_of(kLetters) == std::string::npos;
+constexpr std::string_view kSymbols = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+constexpr std::size_t kLength = 8;
+
+bool IsDeviceName(const std::string& text) {
+    return text.size() == kLength && text.find_first_not_of(kSymbols) == std::string::npos;
 }
 
-std::string NameFromHost() {
-    std::array<char, 256> host{};
-    ::gethostname(host.data(), host.size() - 1);
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : std::string(host.data()))
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+std::string RandomName() {
+    std::random_device source;
+    std::uniform_int_distribution<std::size_t> pick(0, kSymbols.size() - 1);
     std::string name;
-    for (int i = 0; i < 8; ++i, hash /= kLetters.size())
-        name += kLetters[hash % kLetters.size()];
+    for (std::size_t i = 0; i < kLength; ++i)
+        name += kSymbols[pick(source)];
+    return name;
+}
+
+// The same name at every start on this host: the letters come from its name.
+std::string HostName() {
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    std::uint64_t mixed = 1469598103934665603ull;
+    for (const char* c = host; *c; ++c)
+        mixed = (mixed ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    std::string name;
+    for (std::size_t i = 0; i < kLength; ++i, mixed /= kSymbols.size())
+        name += kSymbols[mixed % kSymbols.size()];
     return name;
 }
 
 } // namespace
 
-std::string ThisDeviceName(const std::optional<std::filesystem::path>& stateFolder) {
+std::string ThisDeviceName(const std::optional<fs::path>& stateFolder) {
     if (!stateFolder)
-        return NameFromHost();
-    const std::filesystem::path file = *stateFolder / "device";
+        return HostName();
+    const fs::path file = *stateFolder / "device";
     std::string name;
-    if (std::ifstream in(file); in >> name && IsDeviceName(name))
+    if (std::ifstream kept(file); kept >> name && IsDeviceName(name))
         return name;
-    std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
-    name.clear();
-    for (int i = 0; i < 8; ++i)
-        name += kLetters[pick(random)];
+    name = RandomName();
     std::error_code error;
-    std::filesystem::create_directories(*stateFolder, error);
-    std::ofstream out(file);
-    out << name << '\n';
-    out.close();
-    return out ? name : NameFromHost();
+    fs::create_directories(*stateFolder, error);
+    const fs::path fresh = file.string() + ".new";
+    {
+        std::ofstream written(fresh, std::ios::trunc);
+        written << name << '\n';
+        if (!written.flush())
+            return HostName();
+    }
+    fs::rename(fresh, file, error);
+    return error ? HostName() : name;
 }

@@ -2,55 +2,59 @@
 
 #include "wordlist/FileError.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <optional>
+#include <sstream>
 #include <string_view>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Escaped(std::string_view field) {
-    std::string out;
-    out.reserve(field.size());
-    for (const char c : field) {
+constexpr std::string_view kMark = "quelvana-record";
+
+std::string Escaped(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
         switch (c) {
         case '\\':
-            out += "\\\\";
+            escaped += "\\\\";
             break;
         case '\t':
-            out += "\\t";
+            escaped += "\\t";
             break;
         case '\n':
-            out += "\\n";
+            escaped += "\\n";
             break;
         case '\r':
-            out += "\\r";
+            escaped += "\\r";
             break;
         default:
-            out += c;
+            escaped += c;
         }
     }
-    return out;
+    return escaped;
 }
 
-std::optional<std::string> Unescaped(std::string_view field) {
-    std::string out;
-    out.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] != '\\') {
-            out += field[i];
+bool Unescape(std::string_view text, std::string& out) {
+    out.clear();
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
             continue;
         }
-        if (++i == field.size())
-            return std::nullopt;
-        switch (field[i]) {
+        if (++i == text.size())
+            return false;
+        switch (text[i]) {
         case '\\':
             out += '\\';
             break;
@@ -64,50 +68,74 @@ std::optional<std::string> Unescaped(std::string_view field) {
             out += '\r';
             break;
         default:
-            return std::nullopt;
+            return false;
         }
     }
-    return out;
+    return true;
 }
 
-std::optional<TRecordEntry> ParseRecord(std::string_view line) {
-    TRecordEntry entry;
+std::string LineOf(std::int64_t timeMs, const std::vector<std::string>& fields) {
+    std::string line = std::to_string(timeMs);
+    for (const std::string& field : fields) {
+        line += '\t';
+        line += Escaped(field);
+    }
+    line += '\n';
+    return line;
+}
+
+bool ParseLine(std::string_view line, TRecordEntry& entry) {
     const std::size_t tab = line.find('\t');
     const std::string_view time = line.substr(0, tab);
     const auto [end, error] = std::from_chars(time.data(), time.data() + time.size(), entry.TimeMs);
     if (error != std::errc() || end != time.data() + time.size() || time.empty())
-        return std::nullopt;
+        return false;
+    entry.Fields.clear();
     if (tab == std::string_view::npos)
-        return entry;
-    std::size_t start = tab + 1;
-    while (true) {
-        const std::size_t next = line.find('\t', start);
-        std::optional<std::string> field = Unescaped(line.substr(start, next - start));
-        if (!field)
-            return std::nullopt;
-        entry.Fields.push_back(std::move(*field));
+        return true;
+    for (std::size_t at = tab + 1;;) {
+        const std::size_t next = line.find('\t', at);
+        std::string field;
+        if (!Unescape(line.substr(at, next == std::string_view::npos ? next : next - at), field))
+            return false;
+        entry.Fields.push_back(std::move(field));
         if (next == std::string_view::npos)
-            return entry;
-        start = next + 1;
+            return true;
+        at = next + 1;
     }
 }
 
-std::string FirstLine(const std::string& kind) {
-    return "quelvana-record " + kind + " " + std::to_string(TRecordFiles::kVersion);
+// The version the first line names; 0 where it is not a record file of this kind.
+int VersionOf(std::string_view firstLine, const std::string& kind) {
+    std::istringstream words{std::string(firstLine)};
+    std::string mark, itsKind;
+    int version = 0;
+    if (!(words >> mark >> itsKind >> version) || mark != kMark || itsKind != kind)
+        return 0;
+    return version;
 }
 
-// The version a file's first line gives, for a file of this kind.
-std::optional<int> VersionOf(std::string_view firstLine, const std::string& kind) {
-    const std::string prefix = "quelvana-record " + kind + " ";
-    if (firstLine.substr(0, prefix.size()) != prefix)
-        return std::nullopt;
-    const std::string_view number = firstLine.substr(prefix.size());
-    int version = 0;
-    const auto [end, error] =
-        std::from_chars(number.data(), number.data() + number.size(), version);
-    if (error != std::errc() || end != number.data() + number.size())
-        return std::nullopt;
-    return version;
+std::string Header(const std::string& kind) {
+    return std::string(kMark) + " " + kind + " " + std::to_string(TRecordFiles::kVersion) + "\n";
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw EFileError::CannotOpen(file.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 } // namespace
@@ -121,93 +149,97 @@ fs::path TRecordFiles::OwnFile() const {
 
 void TRecordFiles::Append(std::int64_t timeMs, const std::vector<std::string>& fields) const {
     const fs::path file = OwnFile();
-    const std::string name = file.string();
-    std::error_code error;
-    fs::create_directories(Folder(), error);
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    std::error_code ignored;
+    fs::create_directories(Folder(), ignored);
+    const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
-        throw EFileError::CannotCreate(name);
-    std::string text;
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    if (size == 0) {
-        text = FirstLine(kind_) + "\n";
-    } else {
-        char last = '\n';
-        if (size < 0 || ::pread(fd, &last, 1, size - 1) != 1) {
-            ::close(fd);
-            throw EFileError::CannotCreate(name);
-        }
-        std::string head(64, '\0');
-        const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
-        head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        const std::optional<int> version = VersionOf(head.substr(0, head.find('\n')), kind_);
-        if (version && *version > kVersion) {
-            ::close(fd);
-            throw EFileError::CannotCreate(name);
-        }
-        if (last != '\n')
-            text = "\n";
+        throw EFileError::CannotCreate(file.string());
+    struct stat info {};
+    std::string bytes;
+    if (::fstat(fd, &info) == 0 && info.st_size == 0) {
+        bytes = Header(kind_);
+    } else if (char last = '\n'; ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n') {
+        // A lone backslash at its end keeps the cut line from ever parsing.
+        bytes = "\\\n";
     }
-    text += std::to_string(timeMs);
-    for (const std::string& field : fields)
-        text += "\t" + Escaped(field);
-    text += "\n";
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            ::close(fd);
-            throw EFileError::CannotCreate(name);
-        }
-        written += static_cast<std::size_t>(n);
+    bytes += LineOf(timeMs, fields);
+    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written)
+        throw EFileError::CannotCreate(file.string());
+}
+
+void TRecordFiles::Rewrite(const std::vector<TRecordEntry>& entries) const {
+    const fs::path file = OwnFile();
+    try {
+        const std::string bytes = ReadFile(file);
+        if (VersionOf(std::string_view(bytes).substr(0, bytes.find('\n')), kind_) > kVersion)
+            return;
+    } catch (const EFileError&) {
     }
-    const bool synced = ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !synced)
-        throw EFileError::CannotCreate(name);
+    std::string bytes = Header(kind_);
+    for (const TRecordEntry& entry : entries)
+        bytes += LineOf(entry.TimeMs, entry.Fields);
+    // A name that sync tools are told to leave alone, as for every temporary
+    // file of the program's.
+    const fs::path fresh = Folder() / ("." + file.filename().string() + ".quelvana-new");
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw EFileError::CannotCreate(file.string());
+    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ::close(fd);
+    std::error_code error;
+    if (written)
+        fs::rename(fresh, file, error);
+    if (!written || error) {
+        fs::remove(fresh, error);
+        throw EFileError::CannotCreate(file.string());
+    }
 }
 
 TRecordReading TRecordFiles::ReadAll() const {
     TRecordReading reading;
-    std::error_code error;
-    std::vector<fs::path> files;
     const std::string prefix = kind_ + "-";
-    for (fs::directory_iterator it(Folder(), error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() > prefix.size() + 4 && name.starts_with(prefix) && name.ends_with(".txt"))
-            files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        const std::string name = file.filename().string();
-        const std::string device = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-        std::size_t start = text.find('\n');
-        const std::optional<int> version =
-            VersionOf(std::string_view(text).substr(0, start), kind_);
-        if (!version || start == std::string::npos) {
-            reading.DamagedLines += text.empty() ? 0 : 1;
+    std::error_code error;
+    for (fs::directory_iterator entry(Folder(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        // A sync tool's copy of a file (were two computers ever to share a
+        // name) is read as well: it holds records too.
+        if (!name.starts_with(prefix) || !name.ends_with(".txt"))
+            continue;
+        std::string bytes;
+        try {
+            bytes = ReadFile(entry->path());
+        } catch (const EFileError&) {
             continue;
         }
-        if (*version > kVersion)
+        const std::size_t firstEnd = bytes.find('\n');
+        const int version = firstEnd == std::string::npos
+                                ? 0
+                                : VersionOf(std::string_view(bytes).substr(0, firstEnd), kind_);
+        if (version == 0) {
+            ++reading.DamagedLines;
+            continue;
+        }
+        if (version > kVersion)
             reading.NewerFiles.push_back(name);
-        ++start;
-        while (start < text.size()) {
-            const std::size_t end = text.find('\n', start);
-            if (end == std::string::npos) {
+        const std::string device =
+            name.substr(prefix.size(), name.find_first_of("-.", prefix.size()) - prefix.size());
+        TRecordEntry record;
+        record.Device = device;
+        for (std::size_t at = firstEnd + 1; at < bytes.size();) {
+            const std::size_t lineEnd = bytes.find('\n', at);
+            if (lineEnd == std::string::npos) {
+                // Cut short by a write that did not finish.
                 ++reading.DamagedLines;
                 break;
             }
-            std::optional<TRecordEntry> entry =
-                ParseRecord(std::string_view(text).substr(start, end - start));
-            if (entry) {
-                entry->Device = device;
-                reading.Entries.push_back(std::move(*entry));
-            } else {
+            if (ParseLine(std::string_view(bytes).substr(at, lineEnd - at), record))
+                reading.Entries.push_back(record);
+            else
                 ++reading.DamagedLines;
-            }
-            start = end + 1;
+            at = lineEnd + 1;
         }
     }
     return reading;

@@ -40,6 +40,7 @@ class TAnswerRecord final {
     // Throws EFileError "Cannot create file <name>".
     void Append(const TReviewAnswer& answer) const;
     TAnswerReading ReadAll() const;
+    const std::string& Device() const { return files_.Device(); }
 
     static std::string_view GradeName(TGrade grade);
 

@@ -1,7 +1,7 @@
 #include "ReviewSession.h"
 
 #include "TermRenames.h"
-#include "records/RecordFiles.h"
+#include "records/ChangeRecord.h"
 #include "wordlist/WordList.h"
 
 TReviewSession::TReviewSession(std::filesystem::path listFolder, std::string device,
@@ -14,8 +14,8 @@ void TReviewSession::Load(const TWordList& list, std::int64_t nowMs) {
     settings_ = TReviewSettings::Read(listFolder_);
     review_ = TReview(settings_, utcOffsetMs_, seed_);
     const TAnswerReading answers = record_.ReadAll();
-    const TRecordReading changes = TRecordFiles(listFolder_, "changes", "").ReadAll();
-    review_.Load(list, answers.Answers, TTermRenames(changes), nowMs);
+    const TChangeRecord changes(listFolder_, record_.Device());
+    review_.Load(list, answers.Answers, TTermRenames(changes.Files().ReadAll()), nowMs);
     damagedLines_ = answers.DamagedLines;
     newerFiles_ = answers.NewerFiles.size();
 }

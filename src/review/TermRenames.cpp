@@ -2,11 +2,11 @@
 
 TTermRenames::TTermRenames(const TRecordReading& changes) {
     for (const TRecordEntry& entry : changes.Entries) {
-        if (entry.Fields.size() < 4 || entry.Fields[0] != "+" || entry.Fields[3] == entry.Fields[2])
+        const std::vector<std::string>& fields = entry.Fields;
+        if (fields.size() < 4 || fields[0] != "+" || fields[3] == fields[2])
             continue;
-        auto [where, added] =
-            newest_.try_emplace(entry.Fields[3], TRename{entry.TimeMs, entry.Fields[2]});
+        auto [where, added] = newest_.try_emplace(fields[3], TRename{entry.TimeMs, fields[2]});
         if (!added && where->second.TimeMs <= entry.TimeMs)
-            where->second = {entry.TimeMs, entry.Fields[2]};
+            where->second = {entry.TimeMs, fields[2]};
     }
 }

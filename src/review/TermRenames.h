@@ -12,8 +12,9 @@
 class TTermRenames final {
   public:
     TTermRenames() = default;
-    // From every computer's records of changes: "+", the count after, the line
-    // and the line it replaced.
+    // From every computer's records of changes (TChangeRecord): each add of a
+    // line in the place of another. Every record is read, not only the newest
+    // of each line, since the line an Edit made may itself be edited later.
     explicit TTermRenames(const TRecordReading& changes);
 
     // The line that the term once written as this line is now: where that line
