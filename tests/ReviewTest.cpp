@@ -42,17 +42,23 @@ class AnswerRecordTest : public ::testing::Test {
     TAnswerRecord record{folder.Path(), "AAAA1111"};
 };
 
-TEST_F(AnswerRecordTest, AnswersComeBackInTheOrderOfTheirTimesFromEveryComputer) {
+TEST_F(AnswerRecordTest, EveryComputersAnswersComeBackEachInTheOrderItWroteThem) {
     const TAnswerRecord other(folder.Path(), "BBBB2222");
-    record.Append({kNoon + 20, "dog = perro", TGrade::Good});
+    record.Append({kNoon + 30, "dog = perro", TGrade::Good});
     other.Append({kNoon + 10, "cat\tgato = gato", TGrade::Again});
-    record.Append({kNoon + 30, "house = casa", TGrade::Hard});
+    record.Append({kNoon + 20, "house = casa", TGrade::Hard});
     const TAnswerReading reading = record.ReadAll();
     ASSERT_EQ(reading.Answers.size(), 3u);
-    EXPECT_EQ(reading.Answers[0].Line, "cat\tgato = gato") << "a tab survives";
-    EXPECT_EQ(reading.Answers[0].Grade, TGrade::Again);
-    EXPECT_EQ(reading.Answers[1].Line, "dog = perro");
-    EXPECT_EQ(reading.Answers[2].Grade, TGrade::Hard);
+    std::vector<std::string> own;
+    for (const TReviewAnswer& answer : reading.Answers) {
+        if (answer.Line == "cat\tgato = gato") {
+            EXPECT_EQ(answer.Grade, TGrade::Again) << "a tab survives";
+            EXPECT_EQ(answer.TimeMs, kNoon + 10);
+        } else {
+            own.push_back(answer.Line);
+        }
+    }
+    EXPECT_EQ(own, (std::vector<std::string>{"dog = perro", "house = casa"}));
     EXPECT_EQ(reading.DamagedLines, 0u);
     EXPECT_EQ(folder.Read(OwnFile()).substr(0, 26), "quelvana-record answers 1\n");
 }
@@ -128,20 +134,18 @@ TEST(ReviewTest, ClocksThatDifferOrGoBackGiveNoNegativeIntervalAndLoseNoAnswer) 
                                                 {kNoon + 5 * kDayMs, "a = 1", TGrade::Good},
                                                 {kNoon + 4 * kDayMs, "a = 1", TGrade::Again},
                                                 {kNoon - 30 * kDayMs, "a = 1", TGrade::Good}};
-    for (const TReviewAnswer& last : answers) {
+    // Whichever answer's time is the clock's now, even the earliest.
+    for (const TReviewAnswer& now : answers) {
         TReview review(TReviewSettings(), 0, 1);
-        std::vector<TReviewAnswer> sorted = answers;
-        std::stable_sort(
-            sorted.begin(), sorted.end(),
-            [](const TReviewAnswer& a, const TReviewAnswer& b) { return a.TimeMs < b.TimeMs; });
-        review.Load(list, sorted, {}, last.TimeMs);
-        const TTermSchedule* schedule = review.ScheduleOf("a = 1");
-        ASSERT_TRUE(schedule);
-        EXPECT_GE(schedule->Memory.IntervalDays, 1);
-        EXPECT_GE(schedule->Memory.DueDay(), schedule->Memory.LastDay + 1);
-        review.Answered("a = 1", true, last.TimeMs);
+        review.Load(list, answers, {}, now.TimeMs);
+        const TTermSchedule* loaded = review.ScheduleOf("a = 1");
+        ASSERT_TRUE(loaded);
+        EXPECT_GE(loaded->Memory.IntervalDays, 1);
+        EXPECT_EQ(loaded->Memory.LastDay, review.Day(kNoon + 5 * kDayMs));
+        review.Answered("a = 1", true, now.TimeMs);
         EXPECT_GE(review.ScheduleOf("a = 1")->Memory.IntervalDays, 1);
-        EXPECT_GE(review.ScheduleOf("a = 1")->Memory.LastDay, schedule->Memory.LastDay);
+        EXPECT_EQ(review.ScheduleOf("a = 1")->Memory.LastDay, review.Day(kNoon + 5 * kDayMs))
+            << "an answer on a clock set back counts on the day of the last one";
     }
     TReview review(TReviewSettings(), 0, 1);
     review.Load(list, answers, {}, kNoon + 5 * kDayMs);

@@ -97,17 +97,24 @@ TFsrs::TStability TFsrs::NextStability(const TMemoryState& state, double recall,
     return {stability, NextDifficulty(d, grade)};
 }
 
-TMemoryState TFsrs::Next(const TMemoryState& state, std::int64_t day, TGrade grade) const {
+TMemoryState TFsrs::NextMemory(const TMemoryState& state, std::int64_t day, TGrade grade) const {
     const std::int64_t answerDay = std::max(day, state.LastDay);
-    const auto elapsed = static_cast<double>(answerDay - state.LastDay);
-    const double recall = Retrievability(elapsed, state.Stability);
-    const TStability next = NextStability(state, recall, grade);
+    const TStability next = NextStability(
+        state, Retrievability(static_cast<double>(answerDay - state.LastDay), state.Stability),
+        grade);
     TMemoryState after;
     after.Stability = next.Stability;
     after.Difficulty = next.Difficulty;
     after.LastDay = answerDay;
+    return after;
+}
+
+TMemoryState TFsrs::Next(const TMemoryState& state, std::int64_t day, TGrade grade) const {
+    TMemoryState after = NextMemory(state, day, grade);
+    const double recall =
+        Retrievability(static_cast<double>(after.LastDay - state.LastDay), state.Stability);
     after.IntervalDays = OrderedInterval(grade, [&](TGrade g) {
-        return Interval(g == grade ? next.Stability : NextStability(state, recall, g).Stability);
+        return Interval(g == grade ? after.Stability : NextStability(state, recall, g).Stability);
     });
     return after;
 }

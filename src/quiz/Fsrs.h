@@ -44,6 +44,9 @@ class TFsrs final {
     // (a clock set back, or another computer's clock behind) counts as given on
     // the day of the last one.
     TMemoryState Next(const TMemoryState& state, std::int64_t day, TGrade grade) const;
+    // The same without the interval, which is left 0: for the answers of a
+    // term replayed before its last one, whose intervals nothing asks for.
+    TMemoryState NextMemory(const TMemoryState& state, std::int64_t day, TGrade grade) const;
 
     // The chance of recall after the given days with the given stability.
     double Retrievability(double elapsedDays, double stability) const;

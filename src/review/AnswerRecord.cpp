@@ -1,6 +1,5 @@
 #include "AnswerRecord.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -44,8 +43,5 @@ TAnswerReading TAnswerRecord::ReadAll() const {
         }
         reading.Answers.push_back({entry.TimeMs, std::move(entry.Fields[0]), *grade});
     }
-    std::stable_sort(
-        reading.Answers.begin(), reading.Answers.end(),
-        [](const TReviewAnswer& a, const TReviewAnswer& b) { return a.TimeMs < b.TimeMs; });
     return reading;
 }

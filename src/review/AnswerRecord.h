@@ -20,8 +20,8 @@ struct TReviewAnswer {
 
 // Every computer's answers, as far as they could be read.
 struct TAnswerReading {
-    // In the order of their times; answers of one computer with equal times
-    // keep their order.
+    // Each computer's answers in the order it wrote them, one computer after
+    // the other.
     std::vector<TReviewAnswer> Answers;
     // Lines of the record that were cut short or could not be understood.
     std::size_t DamagedLines = 0;

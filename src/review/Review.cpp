@@ -1,13 +1,18 @@
 #include "Review.h"
 
+#include "wordlist/Parallel.h"
 #include "wordlist/WordList.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <array>
+#include <iterator>
 
 namespace {
 
 constexpr std::int64_t kDayMs = 24 * 60 * 60 * 1000;
+constexpr std::size_t kNewTermsRoom = 4096;
+// How many look-ups ahead the table's memory is asked for.
+constexpr std::size_t kAhead = 16;
 
 } // namespace
 
@@ -25,10 +30,18 @@ void TReview::Count(std::int64_t day, TGrade grade) {
     right += grade != TGrade::Again;
 }
 
-void TReview::Apply(const std::string& key, std::int64_t timeMs, TGrade grade) {
+std::pair<TTermSchedule*, bool> TReview::Schedule(std::string_view line) {
+    const std::uint32_t known = terms_.Find(line);
+    if (known != TLineTable::kNone)
+        return {&schedules_[known], false};
+    terms_.Insert(lines_.emplace_back(line));
+    return {&schedules_.emplace_back(), true};
+}
+
+void TReview::Apply(std::string_view line, std::int64_t timeMs, TGrade grade) {
     const std::int64_t day = Day(timeMs);
-    auto [where, isNew] = schedules_.try_emplace(key);
-    TTermSchedule& schedule = where->second;
+    const auto [where, isNew] = Schedule(line);
+    TTermSchedule& schedule = *where;
     schedule.Memory = isNew ? fsrs_.First(day, grade) : fsrs_.Next(schedule.Memory, day, grade);
     schedule.LastGrade = grade;
     if (isNew)
@@ -38,24 +51,111 @@ void TReview::Apply(const std::string& key, std::int64_t timeMs, TGrade grade) {
 
 void TReview::Load(const TWordList& list, const std::vector<TReviewAnswer>& answers,
                    const TTermRenames& renames, std::int64_t nowMs) {
+    lines_.clear();
+    terms_ = TLineTable();
     schedules_.clear();
     firstAnswers_.clear();
     answersByDay_.clear();
-    schedules_.reserve(answers.size() / 4);
-    // Each line once: the line its term has now.
-    std::unordered_map<std::string_view, std::string> current;
+    const std::int64_t today = Day(nowMs);
+    // Each term gets a slot, and each answered line the slot of the term it
+    // is now; a line is looked for in the list only where Edits are recorded.
     const auto inList = [&list](std::string_view line) { return list.Find(line) < list.Count(); };
-    for (const TReviewAnswer& answer : answers) {
-        auto known = current.find(answer.Line);
-        if (known == current.end())
-            known = current.emplace(answer.Line, std::string(renames.Current(answer.Line, inList)))
-                        .first;
-        Apply(known->second, answer.TimeMs, answer.Grade);
+    TLineTable answeredLines;
+    // Most terms are answered several times.
+    answeredLines.Reserve(answers.size() / 4);
+    std::vector<std::uint32_t> slotOfLine;
+    TLineTable terms;
+    // In the order given, each file's lines are read where they lie in memory;
+    // only the steps of the replay are then put in the order of their times.
+    struct TStep {
+        std::int64_t TimeMs;
+        std::uint32_t Slot;
+        TGrade Grade;
+    };
+    std::vector<TStep> steps(answers.size());
+    std::array<std::uint64_t, kAhead> hashes{};
+    for (std::size_t i = 0; i < std::min(kAhead, answers.size()); ++i)
+        answeredLines.Prefetch(hashes[i] = TLineTable::HashOf(answers[i].Line));
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const std::uint64_t hash = hashes[i % kAhead];
+        if (i + kAhead < answers.size())
+            answeredLines.Prefetch(hashes[i % kAhead] =
+                                       TLineTable::HashOf(answers[i + kAhead].Line));
+        const auto [line, added] = answeredLines.Insert(answers[i].Line, hash);
+        if (added)
+            slotOfLine.push_back(
+                renames.Empty()
+                    ? line
+                    : terms.Insert(renames.Current(answeredLines.Line(line), inList)).first);
+        steps[i] = {answers[i].TimeMs, slotOfLine[line], answers[i].Grade};
     }
-    PlanDay(list, Day(nowMs));
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const TStep& a, const TStep& b) { return a.TimeMs < b.TimeMs; });
+    const TLineTable& termLines = renames.Empty() ? answeredLines : terms;
+    // Only a term's last answer needs its interval.
+    std::vector<std::uint32_t> answersLeft(termLines.Size(), 0);
+    for (const TStep& step : steps)
+        ++answersLeft[step.Slot];
+    schedules_.assign(termLines.Size(), TTermSchedule());
+    for (const TStep& step : steps) {
+        const std::int64_t day = Day(step.TimeMs);
+        TTermSchedule& schedule = schedules_[step.Slot];
+        const bool first = schedule.Memory.Stability == 0;
+        const bool last = --answersLeft[step.Slot] == 0;
+        schedule.Memory = first  ? fsrs_.First(day, step.Grade)
+                          : last ? fsrs_.Next(schedule.Memory, day, step.Grade)
+                                 : fsrs_.NextMemory(schedule.Memory, day, step.Grade);
+        schedule.LastGrade = step.Grade;
+        // The figures need only the last 30 days, and the new terms only today.
+        if (first && day >= today)
+            ++firstAnswers_[day];
+        if (day > today - 30)
+            Count(day, step.Grade);
+    }
+    // Room for many new terms, so that the table does not grow while the
+    // learner answers.
+    terms_.Reserve(termLines.Size() + kNewTermsRoom);
+    for (std::uint32_t slot = 0; slot < termLines.Size(); ++slot)
+        terms_.Insert(lines_.emplace_back(termLines.Line(slot)));
+    PlanDay(list, today);
 }
 
 void TReview::PlanDay(const TWordList& list, std::int64_t today) {
+    // Each part of the list is looked through on a core of its own.
+    struct TPart {
+        std::vector<TDue> Due;
+        std::optional<std::int64_t> NextDueDay;
+        std::size_t NeverAsked = 0;
+        std::size_t Learned = 0;
+    };
+    const std::size_t count = list.Count();
+    std::vector<TPart> parts(std::max<std::size_t>(1, PartsFor(list.Text().size())));
+    RunParts(parts.size(), [&](std::size_t p) {
+        TPart& part = parts[p];
+        const std::size_t begin = count * p / parts.size();
+        const std::size_t end = count * (p + 1) / parts.size();
+        std::array<std::uint64_t, kAhead> hashes{};
+        for (std::size_t i = begin; i < std::min(begin + kAhead, end); ++i)
+            terms_.Prefetch(hashes[i % kAhead] = TLineTable::HashOf(list.Get(i)));
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::string_view line = list.Get(i);
+            const std::uint64_t hash = hashes[i % kAhead];
+            if (i + kAhead < end)
+                terms_.Prefetch(hashes[i % kAhead] = TLineTable::HashOf(list.Get(i + kAhead)));
+            const std::uint32_t found = terms_.Find(line, hash);
+            if (found == TLineTable::kNone) {
+                ++part.NeverAsked;
+                continue;
+            }
+            const TTermSchedule& schedule = schedules_[found];
+            part.Learned += schedule.LastGrade != TGrade::Again;
+            const std::int64_t dueDay = schedule.Memory.DueDay();
+            if (dueDay <= today)
+                part.Due.push_back({dueDay, schedule.Memory.Stability, std::string(line)});
+            else if (!part.NextDueDay || dueDay < *part.NextDueDay)
+                part.NextDueDay = dueDay;
+        }
+    });
     due_.clear();
     nextDue_ = 0;
     plannedDay_ = today;
@@ -63,22 +163,15 @@ void TReview::PlanDay(const TWordList& list, std::int64_t today) {
     neverAsked_ = 0;
     learned_ = 0;
     newCursor_ = 0;
-    for (std::size_t i = 0; i < list.Count(); ++i) {
-        const std::string_view line = list.Get(i);
-        const auto found = schedules_.find(line);
-        if (found == schedules_.end()) {
-            ++neverAsked_;
-            continue;
-        }
-        const TTermSchedule& schedule = found->second;
-        learned_ += schedule.LastGrade != TGrade::Again;
-        const std::int64_t dueDay = schedule.Memory.DueDay();
-        if (dueDay <= today)
-            due_.push_back({dueDay, schedule.Memory.Stability, std::string(line)});
-        else if (!nextDueDay_ || dueDay < *nextDueDay_)
-            nextDueDay_ = dueDay;
+    for (TPart& part : parts) {
+        neverAsked_ += part.NeverAsked;
+        learned_ += part.Learned;
+        if (part.NextDueDay && (!nextDueDay_ || *part.NextDueDay < *nextDueDay_))
+            nextDueDay_ = part.NextDueDay;
+        due_.insert(due_.end(), std::make_move_iterator(part.Due.begin()),
+                    std::make_move_iterator(part.Due.end()));
     }
-    std::sort(due_.begin(), due_.end(), [](const TDue& a, const TDue& b) {
+    std::stable_sort(due_.begin(), due_.end(), [](const TDue& a, const TDue& b) {
         return a.DueDay != b.DueDay ? a.DueDay < b.DueDay : a.Stability < b.Stability;
     });
 }
@@ -91,20 +184,20 @@ std::optional<std::string> TReview::NewTerm(const TWordList& list) {
         std::uniform_int_distribution<std::size_t> pick(0, count - 1);
         for (int attempt = 0; attempt < 16; ++attempt) {
             const std::string_view line = list.Get(pick(random_));
-            if (!schedules_.contains(line))
+            if (terms_.Find(line) == TLineTable::kNone)
                 return std::string(line);
         }
         const std::size_t start = pick(random_);
         for (std::size_t step = 0; step < count; ++step) {
             const std::string_view line = list.Get((start + step) % count);
-            if (!schedules_.contains(line))
+            if (terms_.Find(line) == TLineTable::kNone)
                 return std::string(line);
         }
         return std::nullopt;
     }
     for (; newCursor_ < count; ++newCursor_) {
         const std::string_view line = list.Get(newCursor_);
-        if (!schedules_.contains(line))
+        if (terms_.Find(line) == TLineTable::kNone)
             return std::string(line);
     }
     return std::nullopt;
@@ -175,6 +268,6 @@ TReviewFigures TReview::Figures(std::int64_t nowMs) const {
 }
 
 const TTermSchedule* TReview::ScheduleOf(std::string_view line) const {
-    const auto found = schedules_.find(line);
-    return found == schedules_.end() ? nullptr : &found->second;
+    const std::uint32_t found = terms_.Find(line);
+    return found == TLineTable::kNone ? nullptr : &schedules_[found];
 }

@@ -1,19 +1,19 @@
 #pragma once
 
 #include "AnswerRecord.h"
+#include "LineTable.h"
 #include "ReviewSettings.h"
 #include "TermRenames.h"
 #include "quiz/Fsrs.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <deque>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class TWordList;
@@ -55,10 +55,15 @@ class TReview final {
     // The offset of the learner's clock from universal time places the day's
     // start; the seed draws the new terms of a random order.
     TReview(const TReviewSettings& settings, std::int64_t utcOffsetMs, std::uint32_t seed);
+    // The table of terms holds views of the lines it keeps.
+    TReview(const TReview&) = delete;
+    TReview& operator=(const TReview&) = delete;
+    TReview(TReview&&) = default;
+    TReview& operator=(TReview&&) = default;
 
     // Replays every answer over the terms of the list, in the order of their
-    // times. An answer dated before the term's last one (another computer's
-    // clock, or a clock set back) counts as given on the day of that one.
+    // times (answers with equal times in the order given). An answer dated before the term's last
+    // one (another computer's clock, or a clock set back) counts as given on the day of that one.
     void Load(const TWordList& list, const std::vector<TReviewAnswer>& answers,
               const TTermRenames& renames, std::int64_t nowMs);
 
@@ -86,19 +91,15 @@ class TReview final {
     const TFsrs& Scheduler() const { return fsrs_; }
 
   private:
-    struct TLineHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view line) const {
-            return std::hash<std::string_view>{}(line);
-        }
-    };
     struct TDue {
         std::int64_t DueDay;
         double Stability;
         std::string Line;
     };
 
-    void Apply(const std::string& key, std::int64_t timeMs, TGrade grade);
+    void Apply(std::string_view line, std::int64_t timeMs, TGrade grade);
+    // The term's schedule, made where it has none.
+    std::pair<TTermSchedule*, bool> Schedule(std::string_view line);
     // The due terms of the day, most overdue first, and the first day after.
     void PlanDay(const TWordList& list, std::int64_t today);
     std::optional<std::string> NewTerm(const TWordList& list);
@@ -108,7 +109,10 @@ class TReview final {
     TReviewSettings settings_;
     std::int64_t utcOffsetMs_;
     std::mt19937 random_;
-    std::unordered_map<std::string, TTermSchedule, TLineHash, std::equal_to<>> schedules_;
+    // Every answered term: its line, kept where it stays, and its schedule.
+    std::deque<std::string> lines_;
+    TLineTable terms_;
+    std::vector<TTermSchedule> schedules_;
     std::vector<TDue> due_;
     std::size_t nextDue_ = 0;
     std::int64_t plannedDay_ = 0;

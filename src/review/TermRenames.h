@@ -20,6 +20,8 @@ class TTermRenames final {
     // The line that the term once written as this line is now: where that line
     // is no longer in the list, the line its newest Edit made, and so on.
     // `inList` tells whether a line is in the word list.
+    bool Empty() const { return newest_.empty(); }
+
     template <typename TInList>
     std::string_view Current(std::string_view line, const TInList& inList) const;
 
