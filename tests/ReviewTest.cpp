@@ -2,6 +2,7 @@
 #include "TemporaryFolder.h"
 #include "records/ChangeRecord.h"
 #include "review/AnswerRecord.h"
+#include "review/LineTable.h"
 #include "review/ReviewSettings.h"
 #include "review/TermRenames.h"
 #include "wordlist/WordList.h"
@@ -90,6 +91,22 @@ TEST_F(AnswerRecordTest, ANewerVersionsFileIsReadAsFarAsUnderstoodAndNeverRewrit
     record.Append({kNoon + 2, "house = casa", TGrade::Good});
     EXPECT_EQ(folder.Read(OwnFile()).substr(0, newer.size()), newer);
     EXPECT_EQ(record.ReadAll().Answers.size(), 2u) << "no answer is lost";
+}
+
+TEST(LineTableTest, EveryLineKeepsItsNumberAsTheTableGrows) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5000; ++i)
+        lines.push_back("term " + std::to_string(i) + " = " + std::to_string(i * 7));
+    TLineTable table;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(table.Insert(lines[i]), std::pair(static_cast<std::uint32_t>(i), true));
+    EXPECT_EQ(table.Insert(lines[42]), std::pair(42u, false));
+    EXPECT_EQ(table.Size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(table.Find(lines[i]), i);
+    EXPECT_EQ(table.Find("term 5000 = 35000"), TLineTable::kNone);
+    EXPECT_EQ(table.Find(""), TLineTable::kNone);
+    EXPECT_EQ(TLineTable().Find("term 1 = 7"), TLineTable::kNone);
 }
 
 TEST(ReviewTest, TheDaysNewTermsInListOrderComeFirstThenDueTermsMostOverdueFirst) {

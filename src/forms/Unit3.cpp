@@ -88,12 +88,16 @@ void Tquiz::FormCreate() {
 }
 
 void Tquiz::ShowWindow() {
+    Present();
+    AnnounceQuestion();
+}
+
+void Tquiz::Present() {
     if (!isVisible())
         CentreOnScreen(*this);
     show();
     raise();
     activateWindow();
-    AnnounceQuestion();
 }
 
 // The question is in labels, which take no focus: a screen reader says it when

@@ -56,6 +56,8 @@ class Tquiz final : public QWidget {
     void Button1Click();
     void Button2Click();
     void RadioButtonClick(const QAbstractButton& choice);
+    // Shows the window, or brings it to the front.
+    void Present();
     void AnnounceQuestion();
     void UncheckChoices();
     void ShowLabelText(QLabel& label, const QString& text);

@@ -91,9 +91,10 @@ void Tquiz::ShowReview() {
         beyondNewAllowance_ = false;
         LoadReview();
         ShowReviewControls(true);
+        Present();
+        // One announcement: the figures, then the first question.
         figuresToSay_ = true;
         Button1->click();
-        ShowWindow();
     });
 }
 
@@ -148,6 +149,8 @@ void Tquiz::ShowNothingDue() {
     MoreNewTerms->setVisible(figures.NeverAsked > 0);
     ShowReviewFigures();
     (figures.NeverAsked > 0 ? MoreNewTerms : RandomQuiz)->setFocus();
+    // The figures are in what is said here.
+    figuresToSay_ = false;
     Announce(*this, Label2->text() + u' ' + note + u' ' + ReviewFigures->text());
 }
 
