@@ -18,16 +18,21 @@ std::optional<TQuizQuestion> TQuiz::DrawQuestion(const TWordList& wordList) {
     source_.Randomize();
     const auto count = static_cast<std::uint32_t>(wordList.Count());
     const std::uint32_t a = source_.Random(count);
+    const auto [b, c] = DrawTwoOthers(count, a);
+    return Compose(wordList, {a, b, c});
+}
+
+std::pair<std::uint32_t, std::uint32_t> TQuiz::DrawTwoOthers(std::uint32_t count,
+                                                             std::uint32_t first) {
     std::uint32_t b;
     do
         b = source_.Random(count);
-    while (b == a);
+    while (b == first);
     std::uint32_t c;
     do
         c = source_.Random(count);
-    while (c == a || c == b);
-
-    return Compose(wordList, {a, b, c});
+    while (c == first || c == b);
+    return {b, c};
 }
 
 std::optional<TQuizQuestion> TQuiz::DrawQuestionAbout(const TWordList& wordList,
@@ -38,14 +43,7 @@ std::optional<TQuizQuestion> TQuiz::DrawQuestionAbout(const TWordList& wordList,
     source_.Randomize();
     const auto count = static_cast<std::uint32_t>(wordList.Count());
     const auto target = static_cast<std::uint32_t>(asked);
-    std::uint32_t b;
-    do
-        b = source_.Random(count);
-    while (b == target);
-    std::uint32_t c;
-    do
-        c = source_.Random(count);
-    while (c == target || c == b);
+    const auto [b, c] = DrawTwoOthers(count, target);
     // The asked entry takes a place at random among the three.
     std::array<std::uint32_t, 3> rows = {b, c, b};
     const std::uint32_t place = source_.Random(3);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class TWordList;
 
@@ -40,6 +41,9 @@ class TQuiz final {
     std::string_view CheckAnswer(std::string_view chosen) const;
 
   private:
+    // Two entries other than the first and each other, drawn in turn until
+    // they are.
+    std::pair<std::uint32_t, std::uint32_t> DrawTwoOthers(std::uint32_t count, std::uint32_t first);
     // The question on the three drawn entries; the direction is drawn, then
     // the asked one among them unless it is given.
     TQuizQuestion Compose(const TWordList& wordList, const std::array<std::uint32_t, 3>& drawn,
