@@ -60,8 +60,6 @@ void Tquiz::BuildReviewControls() {
         AddButton(this, "RandomQuiz", QStringLiteral("Random quiz"), {128, 206, 112, 25}, bold);
     ReviewSettings = AddButton(this, "ReviewSettings", QStringLiteral("Review settings"),
                                {248, 206, 134, 25}, bold);
-    ReviewNote->setAccessibleName(QStringLiteral("Review"));
-    ReviewFigures->setAccessibleName(QStringLiteral("Review figures"));
     SetTabOrder({RadioButton1, RadioButton2, RadioButton3, Button1, Button2, MoreNewTerms,
                  RandomQuiz, ReviewSettings});
     connect(MoreNewTerms, &QPushButton::clicked, this, [this] { MoreNewTermsClick(); });

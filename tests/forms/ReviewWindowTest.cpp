@@ -6,6 +6,7 @@
 #include "ui/LineField.h"
 #include "ui/ListBox.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -66,6 +67,13 @@ class ReviewWindowTest : public FormsTest {
         ASSERT_EQ(QApplication::focusWidget(), Quiz().Button1);
         QTest::keyClick(Quiz().Button1, Qt::Key_Space);
     }
+    // Waits for the window to say a text that holds the part.
+    bool Says(const QString& part) const {
+        return QTest::qWaitFor([&] {
+            const auto* announcer = Quiz().findChild<QWidget*>(QStringLiteral("announcement"));
+            return announcer && announcer->accessibleName().contains(part);
+        });
+    }
     std::string AnswersRecord() const {
         std::string text;
         for (const auto& file : std::filesystem::directory_iterator(folder.Path() / "records"))
@@ -102,13 +110,19 @@ TEST_F(ReviewWindowTest, AReviewSessionFromTheKeyboard) {
     EXPECT_EQ(
         Quiz().ReviewFigures->text(),
         QStringLiteral("Due today: 0   New: 4   Learned: 0   Right in 30 days: none answered"));
-    EXPECT_EQ(Quiz().ReviewFigures->accessibleName(), QStringLiteral("Review figures"));
+    // A screen reader reads the figures as the label's name.
+    QAccessibleInterface* figures = QAccessible::queryAccessibleInterface(Quiz().ReviewFigures);
+    ASSERT_TRUE(figures);
+    EXPECT_EQ(figures->text(QAccessible::Name), Quiz().ReviewFigures->text());
 
     // A wrong choice first: the right answer follows it, and only the first
     // choice of a question is recorded.
     const QString answer = AnswerTo(Quiz().Label2->text());
+    EXPECT_TRUE(Says(QStringLiteral("Due today: 0   New: 4")))
+        << "the figures are said with the first question";
     ChooseByKeys(Choice(false));
     EXPECT_EQ(Quiz().Label3->text(), QStringLiteral("Incorrect"));
+    EXPECT_TRUE(Says(QStringLiteral("Incorrect. The answer is: ") + answer));
     EXPECT_TRUE(Quiz().ReviewNote->text().startsWith(QStringLiteral("The answer is: ") + answer +
                                                      QStringLiteral(". Asked again tomorrow.")))
         << Quiz().ReviewNote->text().toStdString();
