@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <utility>
+
 namespace {
 
 QRadioButton* AddChoice(QWidget* parent, const char* name, const QString& caption, int y,
@@ -88,6 +90,8 @@ void Tquiz::FormCreate() {
 }
 
 void Tquiz::ShowWindow() {
+    if (reviewing_)
+        LeaveReview();
     Present();
     AnnounceQuestion();
 }

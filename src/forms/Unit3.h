@@ -65,6 +65,9 @@ class Tquiz final : public QWidget {
     // The review's part of the window (Unit3Review.cpp).
     void BuildReviewControls();
     void ShowReviewControls(bool shown);
+    // Back to the random quiz: the review's part hidden, the question shown
+    // left as it is but no longer graded.
+    void LeaveReview();
     void LoadReview();
     void AskReviewQuestion();
     void ShowNothingDue();

@@ -206,13 +206,17 @@ void Tquiz::MoreNewTermsClick() {
     });
 }
 
+void Tquiz::LeaveReview() {
+    reviewing_ = false;
+    reviewLine_.reset();
+    for (QRadioButton* choice : {RadioButton1, RadioButton2, RadioButton3})
+        choice->setEnabled(true);
+    ShowReviewControls(false);
+}
+
 void Tquiz::RandomQuizClick() {
     RunHandler([this] {
-        reviewing_ = false;
-        reviewLine_.reset();
-        for (QRadioButton* choice : {RadioButton1, RadioButton2, RadioButton3})
-            choice->setEnabled(true);
-        ShowReviewControls(false);
+        LeaveReview();
         Button1->click();
     });
 }

@@ -170,6 +170,19 @@ TEST_F(ReviewWindowTest, AReviewSessionFromTheKeyboard) {
         << "data.txt is not written by a review";
 }
 
+TEST_F(ReviewWindowTest, TheQuizMenuItemGoesBackToTheRandomQuiz) {
+    Start();
+    OpenReview();
+    const QString prompt = Quiz().Label2->text();
+    QTest::keyClick(Quiz().Button2, Qt::Key_Space);
+    Form1().delete1->trigger();
+    EXPECT_FALSE(Quiz().ReviewNote->isVisible());
+    EXPECT_EQ(Quiz().height(), 162);
+    EXPECT_EQ(Quiz().Label2->text(), prompt) << "the window as it was left";
+    ChooseByKeys(Quiz().RadioButton1);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "records")) << "nothing is graded";
+}
+
 TEST_F(ReviewWindowTest, NewTermsBeyondTheDaysAllowanceWhenTheLearnerAsks) {
     TReviewSettings settings;
     settings.NewPerDay = 1;
