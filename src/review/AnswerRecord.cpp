@@ -14,14 +14,14 @@ std::optional<TGrade> GradeNamed(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view GradeName(TGrade grade) {
+    return kGradeNames[static_cast<std::size_t>(grade) - 1];
+}
+
 } // namespace
 
 TAnswerRecord::TAnswerRecord(std::filesystem::path listFolder, std::string device)
     : files_(std::move(listFolder), "answers", std::move(device)) {}
-
-std::string_view TAnswerRecord::GradeName(TGrade grade) {
-    return kGradeNames[static_cast<std::size_t>(grade) - 1];
-}
 
 void TAnswerRecord::Append(const TReviewAnswer& answer) const {
     files_.Append(answer.TimeMs, {answer.Line, std::string(GradeName(answer.Grade))});

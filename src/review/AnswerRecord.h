@@ -42,8 +42,6 @@ class TAnswerRecord final {
     TAnswerReading ReadAll() const;
     const std::string& Device() const { return files_.Device(); }
 
-    static std::string_view GradeName(TGrade grade);
-
   private:
     TRecordFiles files_;
 };

@@ -88,7 +88,6 @@ class TReview final {
     const TTermSchedule* ScheduleOf(std::string_view line) const;
     // The learner's calendar day of the time, counted from 1 January 1970.
     std::int64_t Day(std::int64_t timeMs) const;
-    const TFsrs& Scheduler() const { return fsrs_; }
 
   private:
     struct TDue {
