@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "Unit1.h"
+#include "Unit3.h"
 #include "Windows.h"
 #include "ui/Announcement.h"
 #include "ui/FormStyle.h"
@@ -123,10 +124,12 @@ void Tadd::SaveTerm(const std::string& line) {
     TWordListStore& store = windows_.Form1->Store();
     const bool replacing = windows_.EditMark;
     try {
-        if (replacing)
+        if (replacing) {
             store.Replace(windows_.EditedEntry, line);
-        else
+            windows_.quiz->TermEdited(windows_.EditedEntry, line);
+        } else {
             store.Add(line);
+        }
     } catch (const EFileError&) {
         // Only the save failed: the term is in the list, and the dialog moves
         // on as after any change.

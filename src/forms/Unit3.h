@@ -35,6 +35,9 @@ class Tquiz final : public QWidget {
     // When the review asks the term next, for the status line; nothing while no
     // review has been opened since the program started.
     std::optional<QString> DueNote(std::string_view line) const;
+    // An Edit replaced the entry line: an open review keeps the term's
+    // schedule for the new line.
+    void TermEdited(std::string_view from, std::string_view to);
     ~Tquiz() override;
 
     QLabel* Label2;

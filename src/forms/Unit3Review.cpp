@@ -199,6 +199,11 @@ std::optional<QString> Tquiz::DueNote(std::string_view line) const {
                       : QStringLiteral("new"));
 }
 
+void Tquiz::TermEdited(std::string_view from, std::string_view to) {
+    if (review_)
+        review_->Renamed(from, to);
+}
+
 void Tquiz::MoreNewTermsClick() {
     RunHandler([this] {
         beyondNewAllowance_ = true;

@@ -250,6 +250,16 @@ TReviewAnswer TReview::Answered(std::string_view line, bool correct, std::int64_
     return answer;
 }
 
+void TReview::Renamed(std::string_view from, std::string_view to) {
+    const TTermSchedule* before = ScheduleOf(from);
+    if (!before || ScheduleOf(to))
+        return;
+    const TTermSchedule moved = *before;
+    *Schedule(to).first = moved;
+    if (moved.Memory.DueDay() <= plannedDay_)
+        due_.push_back({moved.Memory.DueDay(), moved.Memory.Stability, std::string(to)});
+}
+
 TReviewFigures TReview::Figures(std::int64_t nowMs) const {
     TReviewFigures figures;
     figures.DueToday = due_.size() - nextDue_;

@@ -81,6 +81,10 @@ class TReview final {
     // to record.
     TReviewAnswer Answered(std::string_view line, bool correct, std::int64_t nowMs);
 
+    // An Edit made the line of a term another: its schedule goes with it,
+    // unless the new line has one of its own.
+    void Renamed(std::string_view from, std::string_view to);
+
     TReviewFigures Figures(std::int64_t nowMs) const;
     // The first day after today on which a term of the list is due.
     std::optional<std::int64_t> NextDueDay() const { return nextDueDay_; }

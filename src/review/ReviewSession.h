@@ -36,6 +36,9 @@ class TReviewSession final {
     // Throws EFileError "Cannot create file <name>", with nothing scheduled.
     const TTermSchedule& Answer(std::string_view line, bool correct, std::int64_t nowMs);
 
+    // An Edit made while the review is open: the term keeps its schedule.
+    void Renamed(std::string_view from, std::string_view to) { review_.Renamed(from, to); }
+
     const TReview& Review() const { return review_; }
     const TReviewSettings& Settings() const { return settings_; }
     // Keeps the settings in their file and schedules by them from the next Load.

@@ -1,6 +1,7 @@
 #include "FormsTest.h"
 
 #include "forms/ReviewSettingsDialog.h"
+#include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "review/ReviewSettings.h"
 #include "ui/LineField.h"
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <map>
@@ -181,6 +183,29 @@ TEST_F(ReviewWindowTest, TheQuizMenuItemGoesBackToTheRandomQuiz) {
     EXPECT_EQ(Quiz().Label2->text(), prompt) << "the window as it was left";
     ChooseByKeys(Quiz().RadioButton1);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "records")) << "nothing is graded";
+}
+
+TEST_F(ReviewWindowTest, AnEditWhileTheReviewIsOpenKeepsTheTermsSchedule) {
+    Start();
+    OpenReview();
+    for (int question = 0; question < 4; ++question) {
+        ChooseByKeys(Choice(true));
+        NextByKeys();
+    }
+    ASSERT_EQ(Quiz().Label2->text(), QStringLiteral("Nothing is due."));
+    ClickRow(*Form1().ListBox1, 0);
+    const QString due = Form1().Edit2->Text().mid(QStringLiteral("cat = gato").size());
+    QTimer::singleShot(0, [this] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Windows().add));
+        Windows().add->Edit3->SetText(QStringLiteral("gata"));
+        QTest::mouseClick(Windows().add->Button1, Qt::LeftButton);
+        Windows().add->close();
+    });
+    Form1().Edit1->trigger();
+    ASSERT_EQ(std::string(Form1().WordList().Get(0)), "cat = gata");
+    ClickRow(*Form1().ListBox1, 0);
+    EXPECT_EQ(Form1().Edit2->Text(), QStringLiteral("cat = gata") + due)
+        << "not a new term: " << Form1().Edit2->Text().toStdString();
 }
 
 TEST_F(ReviewWindowTest, NewTermsBeyondTheDaysAllowanceWhenTheLearnerAsks) {
