@@ -1,5 +1,6 @@
 #include "IsoTime.h"
 
+#include <array>
 #include <chrono>
 
 namespace {
@@ -31,22 +32,21 @@ bool Expect(std::string_view text, std::size_t& at, char c) {
 } // namespace
 
 std::optional<std::int64_t> ParseIsoTime(std::string_view text) {
+    // Year, month, day, hour and minute, each with the character behind it.
+    struct TField {
+        std::size_t Digits;
+        char Behind;
+    };
+    constexpr std::array<TField, 5> kFields = {{{4, '-'}, {2, '-'}, {2, 'T'}, {2, ':'}, {2, '\0'}}};
+    std::array<int, kFields.size()> values{};
     std::size_t at = 0;
-    const auto year = Digits(text, at, 4);
-    if (!year || !Expect(text, at, '-'))
-        return std::nullopt;
-    const auto month = Digits(text, at, 2);
-    if (!month || !Expect(text, at, '-'))
-        return std::nullopt;
-    const auto day = Digits(text, at, 2);
-    if (!day || !Expect(text, at, 'T'))
-        return std::nullopt;
-    const auto hour = Digits(text, at, 2);
-    if (!hour || !Expect(text, at, ':'))
-        return std::nullopt;
-    const auto minute = Digits(text, at, 2);
-    if (!minute)
-        return std::nullopt;
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+        const std::optional<int> value = Digits(text, at, kFields[i].Digits);
+        if (!value || (kFields[i].Behind != '\0' && !Expect(text, at, kFields[i].Behind)))
+            return std::nullopt;
+        values[i] = *value;
+    }
+    const auto [year, month, day, hour, minute] = values;
     int second = 0;
     int millisecond = 0;
     if (Expect(text, at, ':')) {
@@ -74,14 +74,14 @@ std::optional<std::int64_t> ParseIsoTime(std::string_view text) {
             return std::nullopt;
         offsetMinutes = sign * (*offsetHours * 60 + *offsetMins);
     }
-    const std::chrono::year_month_day date{std::chrono::year(*year),
-                                           std::chrono::month(static_cast<unsigned>(*month)),
-                                           std::chrono::day(static_cast<unsigned>(*day))};
-    if (at != text.size() || !date.ok() || *hour > 23 || *minute > 59 || second > 59 ||
+    const std::chrono::year_month_day date{std::chrono::year(year),
+                                           std::chrono::month(static_cast<unsigned>(month)),
+                                           std::chrono::day(static_cast<unsigned>(day))};
+    if (at != text.size() || !date.ok() || hour > 23 || minute > 59 || second > 59 ||
         offsetMinutes / 60 > 23)
         return std::nullopt;
     const std::int64_t days = std::chrono::sys_days(date).time_since_epoch().count();
-    return days * kDayMs + ((*hour * 60 + *minute - offsetMinutes) * 60 + second) * 1000LL +
+    return days * kDayMs + ((hour * 60 + minute - offsetMinutes) * 60 + second) * 1000LL +
            millisecond;
 }
 
