@@ -128,6 +128,7 @@ void TForm1::BuildMenu() {
     file->addSeparator();
     Quit1 = file->addAction(QStringLiteral("&Quit"), this, [this] { Quit1Click(); });
     delete1 = MainMenu1->addAction(QStringLiteral("&Quiz"), this, [this] { delete1Click(); });
+    Review1 = MainMenu1->addAction(QStringLiteral("Re&view"), this, [this] { Review1Click(); });
     Reference1 =
         MainMenu1->addAction(QStringLiteral("&Reference"), this, [this] { Reference1Click(); });
     quiz1 = MainMenu1->addAction(QStringLiteral("&Help"), this, [this] { quiz1Click(); });
@@ -245,6 +246,12 @@ void TForm1::ShowSelectedLine(const TListBox& listBox, const TWordListModel& lin
     if (!row)
         return;
     ShowInStatusLine(lines.Line(*row));
+    // Once the learner has opened a review, the line is followed by when the
+    // review asks the term next.
+    if (const std::optional<QString> due = windows_.quiz->DueNote(lines.Line(*row))) {
+        Edit2->Append(*due);
+        Edit2->SetCaret(0);
+    }
 }
 
 void TForm1::ShowInStatusLine(std::string_view line) {
@@ -302,6 +309,10 @@ void TForm1::Quit1Click() {
 
 void TForm1::delete1Click() {
     RunHandler([this] { windows_.quiz->ShowWindow(); });
+}
+
+void TForm1::Review1Click() {
+    RunHandler([this] { windows_.quiz->ShowReview(); });
 }
 
 void TForm1::Reference1Click() {

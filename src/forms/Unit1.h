@@ -66,6 +66,7 @@ class TForm1 final : public QMainWindow {
     QAction* UndoMerge1;
     // The Quiz menu item: opens the quiz window; it deletes nothing.
     QAction* delete1;
+    QAction* Review1;
     QAction* Reference1;
     // The Help menu item: opens the help window.
     QAction* quiz1;
@@ -96,6 +97,7 @@ class TForm1 final : public QMainWindow {
     void Delete2Click();
     void Quit1Click();
     void delete1Click();
+    void Review1Click();
     void Reference1Click();
     void quiz1Click();
 

@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "Unit1.h"
+#include "Unit3.h"
 #include "Windows.h"
 #include "files/FileError.h"
 #include "store/ChangeRefused.h"
@@ -132,10 +133,12 @@ void Tadd::Button1Click() {
 void Tadd::SaveTerm(const std::string& line) {
     TWordListStore& store = windows_.Form1->Store();
     try {
-        if (editedEntry_)
+        if (editedEntry_) {
             store.Replace(*editedEntry_, line);
-        else
+            windows_.quiz->TermEdited(*editedEntry_, line);
+        } else {
             store.Add(line);
+        }
     } catch (const EFileError&) {
         // Only the save failed: the term is in the list, and the dialog moves
         // on as after any change.

@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 #include "Windows.h"
+#include "review/ReviewSession.h"
 #include "ui/Announcement.h"
 #include "ui/ElidedLabel.h"
 #include "ui/ElidedRadioButton.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <utility>
 
 namespace {
 
@@ -78,6 +81,8 @@ Tquiz::Tquiz(TWindows& windows) : windows_(windows) {
             });
 }
 
+Tquiz::~Tquiz() = default;
+
 void Tquiz::FormCreate() {
     UncheckChoices();
     Label1->clear();
@@ -85,18 +90,27 @@ void Tquiz::FormCreate() {
 }
 
 void Tquiz::ShowWindow() {
+    if (reviewing_)
+        LeaveReview();
+    Present();
+    AnnounceQuestion();
+}
+
+void Tquiz::Present() {
     if (!isVisible())
         CentreOnScreen(*this);
     show();
     raise();
     activateWindow();
-    AnnounceQuestion();
 }
 
 // The question is in labels, which take no focus: a screen reader says it when
 // the window opens and after each "Next", and says the result of each choice.
 void Tquiz::AnnounceQuestion() {
-    Announce(*this, heading_->text() + u' ' + Label2->text());
+    const QString figures = std::exchange(figuresToSay_, false)
+                                ? ReviewFigures->text() + QStringLiteral(". ")
+                                : QString();
+    Announce(*this, figures + heading_->text() + u' ' + Label2->text());
 }
 
 void Tquiz::Button1Click() {
@@ -104,6 +118,10 @@ void Tquiz::Button1Click() {
         UncheckChoices();
         Label1->clear();
         Label3->clear();
+        if (reviewing_) {
+            AskReviewQuestion();
+            return;
+        }
         const std::optional<TQuizQuestion> question =
             quiz_.DrawQuestion(windows_.Form1->WordList());
         if (!question) {
@@ -127,11 +145,12 @@ void Tquiz::Button2Click() {
 void Tquiz::RadioButtonClick(const QAbstractButton& choice) {
     RunHandler([this, &choice] {
         ShowLabelText(*Label1, choice.text());
-        ShowLabelText(*Label3,
-                      DecodeWindows1252(quiz_.CheckAnswer(EncodeWindows1252(choice.text()).Bytes)));
+        const std::string_view verdict = quiz_.CheckAnswer(EncodeWindows1252(choice.text()).Bytes);
+        ShowLabelText(*Label3, DecodeWindows1252(verdict));
+        const QString reviewed = reviewLine_ ? GradeReviewChoice(verdict == "Correct") : QString();
         // The choice too: what the reader says of a choice reached with an
         // arrow key goes before, and may be cut off by the result.
-        Announce(*this, Label1->text() + QStringLiteral(": ") + Label3->text());
+        Announce(*this, Label1->text() + QStringLiteral(": ") + Label3->text() + reviewed);
     });
 }
 

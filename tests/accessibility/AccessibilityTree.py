@@ -37,6 +37,7 @@ MAIN_WINDOW = (
         ("menu item", "Delete"),
         ("menu item", "Quit"),
         ("menu item", "Quiz"),
+        ("menu item", "Review"),
         ("menu item", "Reference"),
         ("menu item", "Help"),
     ]

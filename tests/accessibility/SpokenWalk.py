@@ -229,6 +229,16 @@ def main():
         hear=[r"Test yourself", r"Exit push button", r"What is the translation for : (?!click Next)\S"])
     run(lists, "Exit back to the list", keys("space"), hear=[r"Word list", first])
 
+    # The review, from the main window's "Review" item: its figures with the
+    # first question, and after a choice the verdict with when the term comes
+    # back (and, after a wrong one, the right answer).
+    run(quiz, "Review opens", keys("alt+v"),
+        hear=[r"Due today: \d+ +New: \d+", r"What is the translation for : \S"])
+    run(quiz, "Shift+Tab twice to the choices", keys("shift+Tab", "shift+Tab"), hear=[r"radio button"])
+    run(quiz, "Space chooses it", keys("space"),
+        hear=[r"notification .+: (Correct\.|Incorrect\. The answer is: .+\.) Asked again"])
+    run(quiz, "Exit back to the list", keys("Tab", "Tab", "space"), hear=[r"Word list"])
+
     # The help and the reference.
     run(names, "Help", keys("alt+h"), hear=[r"Help dialog"])
     run(names, "Shift+Tab to the help text", keys("shift+Tab"), hear=[r"^Help text\.?$"])
