@@ -92,6 +92,7 @@ void TWordListStore::Load() {
             // Under the lock no other copy is saving, so a temporary file of
             // ours left in the folder belongs to a save that was killed.
             RemoveStrayTemporaryFiles(fileName_);
+            record_.Files().RemoveStrayRewrite();
         }
         Adopt(*ReadFrom(kPatience, true));
         if (reading_ == TReading::Whole && ApplyRecordsToList(false, true) && lock.Held())
