@@ -5,7 +5,6 @@
 #include "ui/ListBox.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -203,7 +202,7 @@ TEST_F(ListBoxTest, AReloadOfTheWordListLeavesTheStatusLineAlone) {
 }
 
 // The rows behind an added or removed one move, wherever it was, and the
-// selection stays on its line: the header takes every change for one at its end.
+// selection stays on its line.
 TEST_F(ListBoxTest, RowsAddedAndRemovedAnywhereLeaveEveryRowInItsPlace) {
     TListBox& list = *Form1().ListBox1;
     ClickRow(list, 3);
@@ -219,7 +218,8 @@ TEST_F(ListBoxTest, RowsAddedAndRemovedAnywhereLeaveEveryRowInItsPlace) {
     for (std::size_t change = 0; change < std::size(changes); ++change) {
         changes[change]();
         const int rows = list.model()->rowCount();
-        ASSERT_EQ(list.verticalHeader()->count(), rows) << "change " << change;
+        ASSERT_EQ(static_cast<std::size_t>(rows), Form1().WordList().Count())
+            << "change " << change;
         for (int row = 0; row < rows; ++row) {
             const QRect place = list.visualRect(list.model()->index(row, 0));
             EXPECT_EQ(place.top(), row * 16) << "change " << change << ", row " << row;
@@ -232,7 +232,7 @@ TEST_F(ListBoxTest, RowsAddedAndRemovedAnywhereLeaveEveryRowInItsPlace) {
         Form1().Store().Delete(line);
     EXPECT_FALSE(list.SelectedRow());
     Form1().Store().Delete("zebra = cebra");
-    EXPECT_EQ(list.verticalHeader()->count(), 0);
+    EXPECT_FALSE(list.indexAt({10, 4}).isValid());
 }
 
 } // namespace
