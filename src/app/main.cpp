@@ -23,6 +23,13 @@ int main(int argc, char* argv[]) {
     // freed and keeps the next ones in its heap, so that memory never drops
     // after a search is cleared or a list replaced.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // Every thread that allocates would get a heap of its own, with 64 MB of
+    // address space set aside however little it uses: the workers of a load
+    // or a search would hold half a gigabyte that an address space limit
+    // counts, and a list that fits there would be refused, or leave the window
+    // system nothing to allocate. The threads share two heaps instead; their
+    // large blocks have pages of their own anyway.
+    mallopt(M_ARENA_MAX, 2);
 #endif
     // The history for merging sync conflicts is kept apart from the word list's
     // folder, which a sync tool carries to other computers.
