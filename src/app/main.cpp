@@ -5,12 +5,30 @@
 #include <QApplication>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+namespace {
+
+// Without a session bus the D-Bus library would start dbus-launch to make one
+// for this program alone, which no screen reader or desktop would ever see, and
+// wait for it: it is told that there is none. A bus the user's session runs is
+// named in the environment, or waits in the runtime folder.
+void NoSessionBusToStart() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus"))
+        return;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // Past a file size limit a write is to fail, so that the save reports it
@@ -36,10 +54,11 @@ int main(int argc, char* argv[]) {
     const std::optional<std::filesystem::path> history = TSyncHistory::DefaultFolderFor(".");
     TForm1::TWordListSource wordList =
         TWindowSet::StartReadingDataFile(history ? TSyncHistory(*history) : TSyncHistory());
+    NoSessionBusToStart();
     QApplication application(argc, argv);
-    IdentifyToDesktop();
     ReportPlainWindowsAsWindows();
     TWindowSet windows(wordList);
+    IdentifyToDesktop(*windows.Windows().Form1);
     windows.ShowMainWindow();
     return QApplication::exec();
 }
