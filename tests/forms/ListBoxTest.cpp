@@ -79,6 +79,9 @@ const TKeyCase kKeys[] = {
     {"ControlHome", 2, Qt::Key_Home, Qt::ControlModifier, 0},
     {"ControlEnd", 2, Qt::Key_End, Qt::ControlModifier, 4},
     {"ControlHomeOnTheFirst", 0, Qt::Key_Home, Qt::ControlModifier, 0},
+    // A page is more rows than either list holds here.
+    {"PageDown", 1, Qt::Key_PageDown, {}, 4},
+    {"PageUp", 3, Qt::Key_PageUp, {}, 0},
 };
 
 class ListKeysTest : public ListBoxTest,
