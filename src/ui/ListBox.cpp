@@ -55,6 +55,10 @@ TListBox::TListBox(QWidget* parent, TWordListModel& model, int itemHeight)
         &model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
         [this](const QModelIndex&, int first, int last) { ForgetSelectionIfRemoved(first, last); });
     setModel(&model);
+    // The scroll bar follows the rows: the view would only learn of them anew
+    // when the list is replaced.
+    connect(&model, &QAbstractItemModel::rowsInserted, this, [this] { updateGeometries(); });
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { updateGeometries(); });
     setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -236,6 +237,38 @@ TEST_F(ListBoxTest, RowsAddedAndRemovedAnywhereLeaveEveryRowInItsPlace) {
     EXPECT_FALSE(list.SelectedRow());
     Form1().Store().Delete("zebra = cebra");
     EXPECT_FALSE(list.indexAt({10, 4}).isValid());
+}
+
+class LongListBoxTest : public FormsTest {
+  protected:
+    void SetUp() override {
+        std::string lines;
+        for (int line = 0; line < 1000; ++line)
+            lines += "word" + std::to_string(1000 + line) + " = palabra\r\n";
+        WriteFiles(lines);
+        Start();
+    }
+};
+
+// The scroll bar reaches the last row, however the rows came and went.
+TEST_F(LongListBoxTest, TheScrollBarReachesTheLastRowAfterEveryChange) {
+    TListBox& list = *Form1().ListBox1;
+    const std::function<void()> changes[] = {
+        [&] { Form1().Store().Add("zebra = cebra"); },
+        [&] { Form1().Store().Add("yak = yak"); },
+        [&] { Form1().Store().Delete("word1500 = palabra"); },
+        [&] { Form1().Store().Delete("zebra = cebra"); },
+    };
+    for (std::size_t change = 0; change < std::size(changes); ++change) {
+        changes[change]();
+        QScrollBar& bar = *list.verticalScrollBar();
+        bar.setValue(bar.maximum());
+        const int last = list.model()->rowCount() - 1;
+        EXPECT_EQ(list.TopRow() + list.ShownRows() - 1, last) << "change " << change;
+        EXPECT_TRUE(list.viewport()->rect().contains(
+            list.visualRect(list.model()->index(last, 0)).bottomLeft()))
+            << "change " << change;
+    }
 }
 
 } // namespace
