@@ -242,10 +242,7 @@ TEST_F(ListBoxTest, RowsAddedAndRemovedAnywhereLeaveEveryRowInItsPlace) {
 class LongListBoxTest : public FormsTest {
   protected:
     void SetUp() override {
-        std::string lines;
-        for (int line = 0; line < 1000; ++line)
-            lines += "word" + std::to_string(1000 + line) + " = palabra\r\n";
-        WriteFiles(lines);
+        WriteFiles(NumberedLines(1000));
         Start();
     }
 };

@@ -138,10 +138,7 @@ class LongListReadTest : public FormsTest {
   protected:
     void SetUp() override {
         InstallProgramInterfaces();
-        std::string lines;
-        for (int line = 0; line < 1000; ++line)
-            lines += "word" + std::to_string(1000 + line) + " = palabra\r\n";
-        WriteFiles(lines);
+        WriteFiles(NumberedLines(1000));
         Start();
     }
 };
