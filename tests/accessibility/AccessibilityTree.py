@@ -161,11 +161,21 @@ def check_controls(root, expected, where):
         check((role, name) in present, f"{where}: no {role} named {name!r}")
 
 
-def rows(list_box):
-    """The entries of a list box, one cell of it each, and nothing else."""
-    cells = [list_box.getChildAtIndex(index) for index in range(list_box.childCount)]
+def names_of_cells(cells):
     return [cell.name if cell is not None and cell.getRoleName() == "table cell" else None
             for cell in cells]
+
+
+def rows(list_box):
+    """The entries of a list box, one cell of its table each, and nothing else."""
+    table = list_box.queryTable()
+    return names_of_cells(table.getAccessibleAt(row, 0) for row in range(table.nRows))
+
+
+def rows_in_view(list_box):
+    """The children of a list box: the cells of the rows it shows, and no more, so
+    that a reader that asks every child whether it shows is done at once."""
+    return names_of_cells(list_box.getChildAtIndex(index) for index in range(list_box.childCount))
 
 
 def drawn_choices(quiz):
@@ -223,8 +233,11 @@ def main():
     check_controls(main_window, MAIN_WINDOW, "main window")
     if failures:
         return
-    check(rows(find(main_window, "table", "Word list")) == word_list,
-          "the word list's rows are not the lines of data.txt")
+    word_list_box = find(main_window, "table", "Word list")
+    check(rows(word_list_box) == word_list, "the word list's rows are not the lines of data.txt")
+    in_view = rows_in_view(word_list_box)
+    check(0 < len(in_view) < len(word_list) and in_view == word_list[:len(in_view)],
+          f"the word list's children are not the rows in view: {len(in_view)} children")
 
     # A search as an assistive tool makes it: text into the input, then Search.
     find(main_window, "text", "Search input").queryEditableText().setTextContents("casa")

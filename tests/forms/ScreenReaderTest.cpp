@@ -133,6 +133,48 @@ TEST_F(ScreenReaderTest, TheSelectedEntryIsTheListsFocusedItem) {
     EXPECT_FALSE(Interface(&list)->child(0)->state().selected);
 }
 
+// However long the list, its children are the rows in view, so that a reader
+// that asks each child whether it shows is done at once; every row is still
+// reached through the table, by its place.
+class LongListReadTest : public FormsTest {
+  protected:
+    void SetUp() override {
+        InstallProgramInterfaces();
+        WriteFiles(NumberedLines(1000));
+        Start();
+    }
+};
+
+TEST_F(LongListReadTest, TheListsChildrenAreTheRowsInView) {
+    TListBox& list = *Form1().ListBox1;
+    QAccessibleInterface* read = Interface(&list);
+    QAccessibleTableInterface* table = read->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 1000);
+    const int inView = list.ShownRows();
+    ASSERT_GT(inView, 0);
+    ASSERT_LT(inView, 30);
+    for (const int top : {0, 500, 1000 - inView}) {
+        list.scrollTo(list.model()->index(top, 0), QAbstractItemView::PositionAtTop);
+        ASSERT_EQ(list.TopRow(), top);
+        ASSERT_EQ(read->childCount(), inView) << "from row " << top;
+        for (const int index : {0, inView - 1}) {
+            QAccessibleInterface* item = read->child(index);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->text(QAccessible::Name),
+                      QStringLiteral("word%1 = palabra").arg(1000 + top + index));
+            EXPECT_EQ(item->tableCellInterface()->rowIndex(), top + index);
+            EXPECT_EQ(read->indexOfChild(item), index);
+            EXPECT_FALSE(item->state().invisible);
+        }
+        EXPECT_EQ(read->child(inView), nullptr);
+        QAccessibleInterface* far = table->cellAt(top == 0 ? 999 : 0, 0);
+        ASSERT_NE(far, nullptr);
+        EXPECT_EQ(read->indexOfChild(far), -1);
+        EXPECT_TRUE(far->state().invisible);
+    }
+}
+
 // A reader finds the status bar by its role and reads the field in it.
 TEST_F(ScreenReaderTest, TheStatusLineIsTheWindowsStatusBar) {
     QAccessibleInterface* field = Interface(Form1().Edit2);
