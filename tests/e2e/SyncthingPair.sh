@@ -38,7 +38,9 @@ pair_generate() {
     local output
     output=$(syncthing generate --home="$home" --no-default-folder --skip-port-probing 2>&1) ||
         return 1
-    st_id[$side]=$(sed -n 's/^Device ID: *//p' <<<"$output")
+    # "Device ID: ..." begins the line in some versions and follows the time
+    # in others.
+    st_id[$side]=$(grep -oE 'Device ID: *[A-Z0-9-]+' <<<"$output" | sed 's/^Device ID: *//' | head -n 1)
     st_key[$side]=$(sed -n 's:.*<apikey>\(.*\)</apikey>.*:\1:p' "$home/config.xml")
     st_gui[$side]=$(free_port)
     st_listen[$side]=$(free_port)
