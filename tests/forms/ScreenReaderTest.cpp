@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -140,6 +141,19 @@ TEST_F(ScreenReaderTest, TheStatusLineIsTheWindowsStatusBar) {
     EXPECT_EQ(field->parent()->role(), QAccessible::StatusBar);
 }
 
+// What a reader is told to say, in order, while it lives.
+class Listener final {
+  public:
+    Listener() {
+        ListenToAnnouncements([this](const QString& text) { heard.append(text); });
+    }
+    ~Listener() { ListenToAnnouncements({}); }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    QStringList heard;
+};
+
 // An announcement made while the focus is elsewhere waits for it: said at
 // once, what the reader says of the window coming back would cut it off.
 TEST_F(ScreenReaderTest, AnAnnouncementWaitsForTheFocusToComeToItsWindow) {
@@ -147,22 +161,16 @@ TEST_F(ScreenReaderTest, AnAnnouncementWaitsForTheFocusToComeToItsWindow) {
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    const Listener listener;
     Announce(Form1(), QStringLiteral("Deleted: cat = gato"));
     QTest::qWait(50);
-    const auto announcer = [this] {
-        for (QWidget* child : Form1().findChildren<QWidget*>())
-            if (QAccessibleInterface* read = Interface(child);
-                read && read->role() == QAccessible::Notification)
-                return read;
-        return static_cast<QAccessibleInterface*>(nullptr);
-    };
-    EXPECT_EQ(announcer(), nullptr);
+    EXPECT_EQ(listener.heard, QStringList());
 
     Form1().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Form1()));
     Form1().Memo1->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return announcer() != nullptr; }));
-    EXPECT_EQ(announcer()->text(QAccessible::Name), QStringLiteral("Deleted: cat = gato"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listener.heard.isEmpty(); }));
+    EXPECT_EQ(listener.heard, QStringList{QStringLiteral("Deleted: cat = gato")});
 }
 
 } // namespace
