@@ -32,6 +32,9 @@ class Tquiz final : public QWidget {
     QPushButton* Button1;
     QPushButton* Button2;
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     void Button1Click();
     void Button2Click();
