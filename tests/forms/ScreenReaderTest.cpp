@@ -1,9 +1,12 @@
 // What an assistive tool reads of the windows through Qt's accessibility
 // interfaces, without a tool running. Orca itself reading the real program is
 // tests/accessibility/SpokenTest.sh.
+#include "AnnouncementListener.h"
 #include "FormsTest.h"
 
+#include "forms/Unit4.h"
 #include "ui/Announcement.h"
+#include "ui/ClickableLabel.h"
 #include "ui/FormStyle.h"
 #include "ui/LineField.h"
 #include "ui/ListBox.h"
@@ -11,8 +14,9 @@
 
 #include <QAccessible>
 #include <QPlainTextEdit>
-#include <QStringList>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -141,19 +145,6 @@ TEST_F(ScreenReaderTest, TheStatusLineIsTheWindowsStatusBar) {
     EXPECT_EQ(field->parent()->role(), QAccessible::StatusBar);
 }
 
-// What a reader is told to say, in order, while it lives.
-class Listener final {
-  public:
-    Listener() {
-        ListenToAnnouncements([this](const QString& text) { heard.append(text); });
-    }
-    ~Listener() { ListenToAnnouncements({}); }
-    Listener(const Listener&) = delete;
-    Listener& operator=(const Listener&) = delete;
-
-    QStringList heard;
-};
-
 // An announcement made while the focus is elsewhere waits for it: said at
 // once, what the reader says of the window coming back would cut it off.
 TEST_F(ScreenReaderTest, AnAnnouncementWaitsForTheFocusToComeToItsWindow) {
@@ -161,7 +152,7 @@ TEST_F(ScreenReaderTest, AnAnnouncementWaitsForTheFocusToComeToItsWindow) {
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    const Listener listener;
+    const TAnnouncementListener listener;
     Announce(Form1(), QStringLiteral("Deleted: cat = gato"));
     QTest::qWait(50);
     EXPECT_EQ(listener.heard, QStringList());
@@ -171,6 +162,29 @@ TEST_F(ScreenReaderTest, AnAnnouncementWaitsForTheFocusToComeToItsWindow) {
     Form1().Memo1->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !listener.heard.isEmpty(); }));
     EXPECT_EQ(listener.heard, QStringList{QStringLiteral("Deleted: cat = gato")});
+}
+
+// The hidden export reads as a push button that a reader can press, and says
+// what it did, as the caption "done" says it to the eye.
+TEST_F(ScreenReaderTest, TheHiddenExportIsAButtonThatSaysWhatItDid) {
+    TForm4& help = *Windows().Form4;
+    const TAnnouncementListener listener;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&help));
+        QAccessibleInterface* read = Interface(help.Label1);
+        EXPECT_EQ(read->role(), QAccessible::Button);
+        EXPECT_EQ(read->text(QAccessible::Name),
+                  QStringLiteral("Export the word list to exported.txt"));
+        ASSERT_NE(read->actionInterface(), nullptr);
+        read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !listener.heard.isEmpty(); }));
+        help.close();
+    });
+    Form1().quiz1->trigger();
+    EXPECT_EQ(folder.Read("exported.txt"), "0 = cero\r\nant = hormiga\r\ncat = gato\r\n");
+    EXPECT_EQ(help.Button1->text(), QStringLiteral("done"));
+    EXPECT_EQ(listener.heard,
+              QStringList{QStringLiteral("done: the word list is saved in exported.txt")});
 }
 
 } // namespace
