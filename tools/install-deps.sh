@@ -70,7 +70,9 @@ if [ "$(id -u)" -ne 0 ]; then
         sudo -v || refuse "sudo did not let you in."
         as_root=(sudo)
     else
-        refuse "sudo needs a password, and there is no terminal to ask on."
+        # Without a password sudo says the same whether it would let this user
+        # in or not.
+        refuse "sudo did not run without a password, and there is no terminal to ask for one on (or sudo does not let you in at all)."
     fi
 fi
 
