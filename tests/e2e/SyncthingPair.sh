@@ -65,7 +65,8 @@ pair_serve() {
     STNODEFAULTFOLDER=1 STNOUPGRADE=1 syncthing serve --home="$home" --no-browser --no-restart \
         --no-upgrade --logfile="$work/syncthing-$side.log" >>"$work/syncthing-$side.log" 2>&1 &
     syncthing_pids+=("$!")
-    for _ in $(seq 150); do
+    # On a busy machine Syncthing may take well over ten seconds to answer.
+    for _ in $(seq $((patience * 10))); do
         api "$side" GET /rest/system/ping >/dev/null 2>&1 && return 0
         kill -0 "$!" 2>/dev/null || return 1
         sleep 0.1
