@@ -123,6 +123,10 @@ struct EllipsisCase {
     bool ellipsis;
 };
 
+void PrintTo(const EllipsisCase& shown, std::ostream* out) {
+    *out << shown.name;
+}
+
 class LineFieldEllipsisTest : public LineFieldTest,
                               public testing::WithParamInterface<EllipsisCase> {};
 

@@ -123,6 +123,10 @@ struct EdgeArrow {
     const char* position;
 };
 
+void PrintTo(const EdgeArrow& arrow, std::ostream* out) {
+    *out << arrow.name;
+}
+
 class QuizEdgeArrowTest : public QuizWindowTest, public testing::WithParamInterface<EdgeArrow> {};
 
 TEST_P(QuizEdgeArrowTest, SaysWhichChoiceTheFocusStaysOn) {
