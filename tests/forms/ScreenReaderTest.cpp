@@ -1,10 +1,13 @@
 // What an assistive tool reads of the windows through Qt's accessibility
 // interfaces, without a tool running. Orca itself reading the real program is
 // tests/accessibility/SpokenTest.sh.
+#include "AnnouncementListener.h"
 #include "Eventually.h"
 #include "FormsTest.h"
 
+#include "forms/Unit4.h"
 #include "ui/Announcement.h"
+#include "ui/ClickableLabel.h"
 #include "ui/FormStyle.h"
 #include "ui/LineField.h"
 #include "ui/ListBox.h"
@@ -12,6 +15,7 @@
 
 #include <QAccessible>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -191,25 +195,42 @@ TEST_F(ScreenReaderTest, AnAnnouncementWaitsForTheFocusToComeToItsWindow) {
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    const TAnnouncementListener listener;
     Announce(Form1(), QStringLiteral("Deleted: cat = gato"));
-    // Said at once, it would be shown by a step queued before this one.
+    // Said at once, it would be heard by a step queued before this one.
     bool queuedStepsRan = false;
     QTimer::singleShot(0, &Form1(), [&queuedStepsRan] { queuedStepsRan = true; });
     ASSERT_EVENTUALLY_EQ(queuedStepsRan, true);
-    const auto announcer = [this] {
-        for (QWidget* child : Form1().findChildren<QWidget*>())
-            if (QAccessibleInterface* read = Interface(child);
-                read && read->role() == QAccessible::Notification)
-                return read;
-        return static_cast<QAccessibleInterface*>(nullptr);
-    };
-    EXPECT_EQ(announcer(), nullptr);
+    EXPECT_EQ(listener.heard, QStringList());
 
     Form1().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Form1()));
     Form1().Memo1->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return announcer() != nullptr; }));
-    EXPECT_EQ(announcer()->text(QAccessible::Name), QStringLiteral("Deleted: cat = gato"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listener.heard.isEmpty(); }));
+    EXPECT_EQ(listener.heard, QStringList{QStringLiteral("Deleted: cat = gato")});
+}
+
+// The hidden export reads as a push button that a reader can press, and says
+// what it did, as the caption "done" says it to the eye.
+TEST_F(ScreenReaderTest, TheHiddenExportIsAButtonThatSaysWhatItDid) {
+    TForm4& help = *Windows().Form4;
+    const TAnnouncementListener listener;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&help));
+        QAccessibleInterface* read = Interface(help.Label1);
+        EXPECT_EQ(read->role(), QAccessible::Button);
+        EXPECT_EQ(read->text(QAccessible::Name),
+                  QStringLiteral("Export the word list to exported.txt"));
+        ASSERT_NE(read->actionInterface(), nullptr);
+        read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !listener.heard.isEmpty(); }));
+        help.close();
+    });
+    Form1().quiz1->trigger();
+    EXPECT_EQ(folder.Read("exported.txt"), "0 = cero\r\nant = hormiga\r\ncat = gato\r\n");
+    EXPECT_EQ(help.Button1->text(), QStringLiteral("done"));
+    EXPECT_EQ(listener.heard,
+              QStringList{QStringLiteral("done: the word list is saved in exported.txt")});
 }
 
 } // namespace
