@@ -1,0 +1,161 @@
+# The opening of the tests of one learner on two computers, "a" and "b": the
+# two Syncthing instances of SyncthingPair.sh share a folder that starts as the
+# shipped files, and the real program runs on each side, worked through its
+# windows. The program and the folder of the shipped files are the script's
+# first two arguments. Source it; it starts the X session (XSession.sh), brings
+# in the window steps (WindowSteps.sh), and exits 77 where Syncthing cannot be
+# started.
+#
+# Every conflict copy that comes about on either side is noted, as it is seen,
+# in $work/copies-seen; any conflict copy of a file under records/ in
+# $work/record-copies-seen.
+
+program=$(realpath "$1")
+data=$(realpath "$2")
+source "$(dirname "${BASH_SOURCE[0]}")/XSession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/WindowSteps.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/SyncthingPair.sh"
+
+skip() {
+    echo "skipped: $*"
+    exit 77
+}
+
+mkdir -p "$work/a" "$work/b"
+cp "$data/data.txt" "$data/help.txt" "$data/reference.txt" "$work/a/"
+# As the quelvana command writes it into a folder it makes; the list that the
+# help window's hidden export writes stays on its own side.
+for side in a b; do printf '.*.quelvana-*\nexported.txt\n' >"$work/$side/.stignore"; done
+pair_start || skip "$pair_problem"
+until_true_for 60 test -f "$work/b/reference.txt" || fail "the shipped files did not reach b"
+until_true_for 60 pair_in_sync || fail "the two folders did not come into sync"
+
+copy_name='^data(\.sync-conflict-| \(.*conflicted copy)'
+: >"$work/copies-seen"
+: >"$work/record-copies-seen"
+(
+    while :; do
+        ls "$work/a" "$work/b" | grep -E "$copy_name" >>"$work/copies-seen" || true
+        find "$work/a/records" "$work/b/records" -name '*sync-conflict*' \
+            >>"$work/record-copies-seen" 2>/dev/null || true
+        sleep 0.02
+    done
+) &
+programs+=("$!")
+
+declare -A pid main_window
+start_side() {
+    local side=$1
+    start_program "$work/$side" env XDG_STATE_HOME="$work/state-$side" "$program"
+    pid[$side]=$started
+    main_window[$side]=$(window_named "Quelvana" "$started")
+    [ -n "${main_window[$side]}" ] || fail "the main window of $side did not open"
+}
+
+holds_in() {
+    LC_ALL=C grep -q "^$2"$'\r$' "$work/$1/data.txt"
+}
+no_copies_in() {
+    ! ls "$work/$1" | grep -qE "$copy_name"
+}
+# Both folders hold one and the same data.txt, no conflict copy, and Syncthing
+# has nothing left to do.
+settled() {
+    no_copies_in a && no_copies_in b && cmp -s "$work/a/data.txt" "$work/b/data.txt" &&
+        pair_in_sync && no_copies_in a && no_copies_in b
+}
+settle() {
+    until_true_for 150 settled ||
+        fail "$1: the two sides did not settle: $(ls "$work/a" "$work/b" | tr '\n' ' ')"
+}
+expect_on_both() {
+    local line
+    for line in "$@"; do
+        holds_in a "$line" && holds_in b "$line" || fail "\"$line\" is not on both sides"
+    done
+}
+expect_on_neither() {
+    local line
+    for line in "$@"; do
+        ! holds_in a "$line" && ! holds_in b "$line" || fail "\"$line\" came back"
+    done
+}
+
+# The two instances stop talking to each other, and start again.
+part() {
+    pair_pause a
+    until_true_for 30 eval '! pair_connected' || fail "pausing did not part the two"
+}
+meet() {
+    pair_resume a
+}
+
+# In the side's main window: File > Add and the term typed in, with the focus
+# left on "Add definition"; then press_add clicks it.
+fill_term() {
+    local side=$1 english=$2 spanish=$3
+    focus "${main_window[$side]}"
+    open_add_dialog "${pid[$side]}"
+    xdotool type --delay 20 "$english"
+    xdotool key Tab Tab
+    xdotool type --delay 20 "$spanish"
+    xdotool key Tab Tab
+    term_dialog[$side]=$dialog
+}
+declare -A term_dialog
+press_add() {
+    xdotool windowfocus "${term_dialog[$1]}"
+    xdotool key --window "${term_dialog[$1]}" space
+}
+close_dialog() {
+    focus "${term_dialog[$1]}"
+    xdotool key Escape
+    until_true dialog_gone "$1" || fail "the dialog of $1 did not close"
+}
+dialog_gone() {
+    ! xdotool search --onlyvisible --all --pid "${pid[$1]}" --name "^Add a term" >/dev/null 2>&1
+}
+add_on() {
+    local side=$1 english=$2 spanish=$3
+    fill_term "$side" "$english" "$spanish"
+    press_add "$side"
+    until_true holds_in "$side" "$english = $spanish" || fail "$side did not save $english"
+    close_dialog "$side"
+}
+# Selects the term by typing its first letters in the word list. The two main
+# windows lie one over the other: the one to click is raised first.
+select_term() {
+    local side=$1 start=$2
+    xdotool windowraise "${main_window[$side]}"
+    focus "${main_window[$side]}"
+    xdotool mousemove --window "${main_window[$side]}" 400 120 click 1
+    sleep 0.3
+    xdotool type --delay 50 "$start"
+    sleep 0.3
+}
+delete_on() {
+    local side=$1 start=$2 line=$3
+    select_term "$side" "$start"
+    menu f d
+    local box
+    box=$(window_named "Delete definition?" "${pid[$side]}")
+    [ -n "$box" ] || fail "File > Delete asked nothing"
+    focus "$box"
+    xdotool key Return
+    until_true eval "! holds_in $side '$line'" || fail "$side did not delete $line"
+}
+# Replaces the Spanish word of the selected term.
+edit_on() {
+    local side=$1 start=$2 spanish=$3 edited=$4
+    select_term "$side" "$start"
+    menu f e
+    dialog=$(window_named "Add a term" "${pid[$side]}")
+    [ -n "$dialog" ] || fail "File > Edit did not open the dialog"
+    focus "$dialog"
+    xdotool key Tab Tab
+    xdotool type --delay 20 "$spanish"
+    xdotool key Tab Tab space
+    until_true holds_in "$side" "$edited" || fail "$side did not save the edit"
+    xdotool key Escape
+    until_true dialog_gone "$side" || fail "the dialog of $side did not close"
+}
