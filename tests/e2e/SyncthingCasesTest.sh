@@ -11,7 +11,8 @@
 #     first adds another, each side's save the later one, each side adding;
 #   - a backup with 200 more terms restored on a while apart;
 #   - an editor's append to a's data.txt while apart;
-#   - a copy waiting when the program starts.
+#   - a copy waiting when the program starts;
+#   - both adding at the same moment while they can reach each other.
 # A case that fails says what each side holds, and the cases go on from what
 # the two sides then agree on; the test fails if any case did.
 set -euo pipefail
@@ -216,6 +217,21 @@ check_case "$name" apart
 start_side b
 until_true_for 30 window_holds b "moose = alce" || fail "$name: b's window did not show the merged list"
 check_case "$name: b started after it"
+
+# Online, both add at the same moment: Syncthing may put the other side's
+# version in place just after a save, with no conflict copy; each add is kept.
+for round in $(seq 8); do
+    fill_term a "gnat$round" "mosquito"
+    fill_term b "grub$round" "larva"
+    press_add a
+    press_add b
+    until_true holds_in a "gnat$round = mosquito" && until_true holds_in b "grub$round = larva" ||
+        fail "the terms added at the same moment were not saved"
+    close_dialog a
+    close_dialog b
+    expect_added "gnat$round = mosquito" "grub$round = larva"
+    check_case "both adding at the same moment, round $round"
+done
 
 [ ${#failed_cases[@]} -eq 0 ] || fail "$(printf '"%s" ' "${failed_cases[@]}")failed"
 echo "syncthing cases: both computers hold the merge by hand after every case"
