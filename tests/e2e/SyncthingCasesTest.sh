@@ -7,8 +7,9 @@
 #   - the first parting, with no change made together yet: deletes and edits;
 #   - apart again, with adds, edits and deletes on both sides;
 #   - the same term edited differently on both sides: both new forms;
-#   - a term one side adds reaches the other, which deletes it while the
-#     first adds another, each side's save the later one, each side adding;
+#   - a term one side adds reaches the other, which deletes it while apart as
+#     the first adds another: a adding and b deleting, then the other way
+#     round, each time once with the delete saved last and once the add;
 #   - a backup with 200 more terms restored on a while apart;
 #   - an editor's append to a's data.txt while apart;
 #   - a copy waiting when the program starts;
