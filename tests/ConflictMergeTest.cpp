@@ -1,7 +1,6 @@
 #include "TemporaryFolder.h"
 #include "wordlist/ConflictCopies.h"
 #include "wordlist/FileError.h"
-#include "wordlist/MergeNotice.h"
 #include "wordlist/WordListStore.h"
 
 #include <gtest/gtest.h>
@@ -17,37 +16,54 @@ namespace fs = std::filesystem;
 const std::string kShipped = "cat = gato\r\ndog = perro\r\nhouse = casa(la)\r\n";
 const std::string kCopyName = "data.sync-conflict-20261221-060102-ABCDEF7.txt";
 
-// One computer: its synced folder with data.txt, and its history kept apart.
+// One computer of the learner's: its synced folder with data.txt and the
+// records beside it, and what it keeps for itself apart.
 class TComputer final {
   public:
-    explicit TComputer(const std::string& text, bool withHistory = true)
-        : store_(folder_.File("data.txt")) {
+    TComputer(const std::string& text, const std::string& device)
+        : device_(device), store_(folder_.File("data.txt")) {
         folder_.Write("data.txt", text);
         folder_.WrittenAWhileAgo("data.txt");
-        if (withHistory)
-            store_.SetSyncHistory(TSyncHistory(history_.Path() / "history"));
+        store_.SetSync({device_, state_.Path()});
         store_.Load();
     }
 
     TWordListStore& Store() { return store_; }
-    // The other computer's save arrives, and the program takes it up.
-    void TakeUp(const std::string& text) {
-        folder_.ReplaceByRename("data.txt", text);
-        store_.FollowFile();
-    }
     const TTemporaryFolder& Folder() const { return folder_; }
     std::string Data() const { return folder_.Read("data.txt"); }
     bool HasCopy(const std::string& name = kCopyName) const {
         return fs::exists(folder_.File(name));
     }
-    // The sync tool brings in the other computer's version, and keeps this
-    // computer's own beside it as the conflict copy, as Syncthing does when
-    // this computer loses the conflict.
-    void LoseConflictTo(const std::string& theirs, const std::string& copyName = kCopyName) {
-        fs::rename(folder_.File("data.txt"), folder_.File(copyName));
-        folder_.ReplaceByRename("data.txt", theirs);
+
+    // The sync tool carries this computer's records to the other.
+    void SendRecordsTo(TComputer& other) const {
+        std::error_code none;
+        fs::create_directories(other.folder_.Path() / "records", none);
+        for (const auto& entry : fs::directory_iterator(folder_.Path() / "records", none))
+            if (entry.path().filename().string().find(device_) != std::string::npos)
+                fs::copy_file(entry.path(),
+                              other.folder_.Path() / "records" / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
     }
-    // The sync tool brings the other computer's lost version in as a copy.
+    // The sync tool carries this computer's data.txt and records to the other,
+    // which takes them up.
+    void SendTo(TComputer& other) const {
+        SendRecordsTo(other);
+        other.folder_.ReplaceByRename("data.txt", Data());
+        other.store_.FollowFile();
+    }
+    // After a time apart, in which both changed the list: the sync tool keeps
+    // the other computer's data.txt and this one's beside it as a conflict copy,
+    // on both computers, and carries the records both ways.
+    void LoseConflictTo(TComputer& other, const std::string& copyName = kCopyName) {
+        SendRecordsTo(other);
+        other.SendRecordsTo(*this);
+        other.folder_.Write(copyName, Data());
+        fs::rename(folder_.File("data.txt"), folder_.File(copyName));
+        folder_.ReplaceByRename("data.txt", other.Data());
+        store_.FollowFile();
+    }
+    // A copy under a conflict copy's name that the sync tool brought.
     void ReceiveCopy(const std::string& text, const std::string& copyName = kCopyName) {
         folder_.Write(copyName, text);
         folder_.WrittenAWhileAgo(copyName);
@@ -55,112 +71,289 @@ class TComputer final {
 
   private:
     TTemporaryFolder folder_;
-    TTemporaryFolder history_;
+    TTemporaryFolder state_;
+    std::string device_;
     TWordListStore store_;
 };
 
-// Both computers have the shipped list, which this one took up from the other;
-// this one then added a term, and the other deleted the dog and added
-// an eel; the other's version won.
-TEST(ConflictMergeTest, TheComputerThatLostMergesAtOnceAndRemovesTheCopy) {
-    TComputer laptop("");
-    laptop.TakeUp(kShipped);
+std::string Lines(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines)
+        text.append(line).append("\r\n");
+    return text;
+}
+
+// A list of many terms, as a learner's grows.
+std::string ManyTerms(int count, const char* word = "term") {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += std::string(word) + " " + std::to_string(1000 + i) + " = palabra\r\n";
+    return text;
+}
+
+struct TForeignCopyCase {
+    const char* name;
+    friend void PrintTo(const TForeignCopyCase& row, std::ostream* out) { *out << row.name; }
+    // The copy's bytes, made from the list the computer holds.
+    std::string (*copyOf)(const std::string& list);
+    std::string expected;
+    bool copyStays;
+};
+
+class ForeignCopyTest : public testing::TestWithParam<TForeignCopyCase> {};
+
+const std::string kList = ManyTerms(40);
+
+// A file with a conflict copy's name that no version of this list ever was
+// (an old one, an empty one, one cut short, another folder's) takes nothing out.
+TEST_P(ForeignCopyTest, TakesNothingOut) {
+    TComputer laptop(kList, "AAAAAAAA");
     laptop.Store().Add("bird = p\xE1jaro");
-    laptop.LoseConflictTo("cat = gato\r\neel = anguila\r\nhouse = casa(la)\r\n");
-    laptop.Store().FollowFile();
-
+    const std::string held = laptop.Data();
+    laptop.ReceiveCopy(GetParam().copyOf(held));
     const TWordListStore::TMergedCopies merged = laptop.Store().MergeConflictCopies();
-    EXPECT_EQ(merged.Copies, 1u);
-    EXPECT_EQ(merged.Added, 1u);
     EXPECT_EQ(merged.Removed, 0u);
-    EXPECT_EQ(merged.NewestTime, "21 Dec 06:01");
-    EXPECT_FALSE(merged.WithoutBase);
-    const std::string expected =
-        "bird = p\xE1jaro\r\ncat = gato\r\neel = anguila\r\nhouse = casa(la)\r\n";
-    EXPECT_EQ(laptop.Data(), expected) << "the dog stays deleted";
-    EXPECT_EQ(laptop.Store().List().Text(), expected);
+    EXPECT_EQ(laptop.Data(), GetParam().expected.empty() ? held : GetParam().expected);
+    EXPECT_EQ(laptop.HasCopy(), GetParam().copyStays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, ForeignCopyTest,
+    testing::Values(
+        TForeignCopyCase{
+            "AnOldCopy",
+            [](const std::string& list) { return list.substr(0, list.find("term 1020")); }, "",
+            false},
+        TForeignCopyCase{"AnEmptyCopy", [](const std::string&) { return std::string(); }, "",
+                         false},
+        TForeignCopyCase{"ACopyCutMidLine",
+                         [](const std::string& list) { return list.substr(0, list.size() - 5); },
+                         "", true},
+        TForeignCopyCase{"AnotherFoldersList",
+                         [](const std::string&) {
+                             return Lines({"ant = hormiga", "zebra = cebra"});
+                         },
+                         "ant = hormiga\r\nbird = p\xE1jaro\r\n" + kList + "zebra = cebra\r\n",
+                         false}),
+    [](const testing::TestParamInfo<TForeignCopyCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST(ConflictMergeTest, ACutLastLineIsNoTermAndTheLearnerIsTold) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    laptop.ReceiveCopy(kShipped + "eel = anguila\r\nhal");
+    const TWordListStore::TMergedCopies merged = laptop.Store().MergeConflictCopies();
+    EXPECT_EQ(laptop.Data(), "cat = gato\r\ndog = perro\r\neel = anguila\r\nhouse = casa(la)\r\n");
+    ASSERT_EQ(merged.Left.size(), 1u);
+    EXPECT_EQ(merged.Left[0].Name, kCopyName);
+    EXPECT_NE(merged.Left[0].Why.find("last line is cut short"), std::string::npos);
+    EXPECT_TRUE(laptop.HasCopy());
+    EXPECT_TRUE(laptop.Store().MergeConflictCopies().Left.empty()) << "told once";
+}
+
+// Both computers start from the same list, then part; while apart, one
+// deletes and edits, the other adds: what each did stays done on both.
+TEST(ConflictMergeTest, DeletesAndEditsMadeWhileApartStayMadeFromTheFirstParting) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    TComputer desktop(kShipped, "BBBBBBBB");
+    laptop.Store().Delete("dog = perro");
+    laptop.Store().Replace("cat = gato", "cat = gato(el)");
+    desktop.Store().Add("eel = anguila");
+    laptop.LoseConflictTo(desktop);
+    const TWordListStore::TMergedCopies merged = laptop.Store().MergeConflictCopies();
+    const std::string expected = "cat = gato(el)\r\neel = anguila\r\nhouse = casa(la)\r\n";
+    EXPECT_EQ(laptop.Data(), expected);
+    EXPECT_EQ(merged.Added, 1u) << "the eel";
+    EXPECT_EQ(merged.Removed, 0u) << "counted against what the laptop had";
     EXPECT_FALSE(laptop.HasCopy());
+
+    // The desktop merges the same copy, counting against what it had.
+    const TWordListStore::TMergedCopies there = desktop.Store().MergeConflictCopies();
+    EXPECT_EQ(desktop.Data(), expected);
+    EXPECT_EQ(there.Added, 1u) << "the edited cat";
+    EXPECT_EQ(there.Removed, 2u) << "the dog and the old cat";
+    EXPECT_TRUE(there.Undoable);
 }
 
-TEST(ConflictMergeTest, ACopyOfAnotherComputersSaveIsLeftToItUntilItsMergeComesIn) {
-    TComputer desktop("");
-    desktop.TakeUp(kShipped);
-    desktop.Store().Add("eel = anguila");
-    const std::string lost = "bird = p\xE1jaro\r\n" + kShipped;
-    desktop.ReceiveCopy(lost);
-    const TWordListStore::TMergedCopies waiting = desktop.Store().MergeConflictCopies();
-    EXPECT_EQ(waiting.Copies, 0u);
-    ASSERT_TRUE(waiting.LookAgainIn);
-    EXPECT_GT(waiting.LookAgainIn->count(), 50);
-    EXPECT_LE(waiting.LookAgainIn->count(), 60);
-    EXPECT_TRUE(desktop.HasCopy());
-    EXPECT_EQ(desktop.Data(), "cat = gato\r\ndog = perro\r\neel = anguila\r\nhouse = casa(la)\r\n");
-
-    // The laptop lost, merged, and its merged file arrives: the copy holds
-    // nothing that the list lacks, and goes.
-    desktop.Folder().ReplaceByRename("data.txt", "bird = p\xE1jaro\r\ncat = gato\r\ndog = "
-                                                 "perro\r\neel = anguila\r\nhouse = casa(la)\r\n");
-    desktop.Store().FollowFile();
-    const TWordListStore::TMergedCopies done = desktop.Store().MergeConflictCopies();
-    EXPECT_EQ(done.Copies, 1u);
-    EXPECT_EQ(done.Added + done.Removed, 0u);
-    EXPECT_FALSE(desktop.HasCopy());
-    EXPECT_FALSE(done.LookAgainIn);
-}
-
-// The list a computer first starts with may be one that the other computer
-// never had: it is no base, and a merge keeps every line of both.
-TEST(ConflictMergeTest, TheListOfAFirstStartIsNoBase) {
-    TComputer desktop(kShipped);
-    desktop.Store().Add("eel = anguila");
-    desktop.ReceiveCopy("cat = gato\r\nzebra = cebra\r\n");
-    const TWordListStore::TMergedCopies merged = desktop.Store().MergeConflictCopies();
-    EXPECT_EQ(merged.Copies, 1u);
-    EXPECT_TRUE(merged.WithoutBase);
-    EXPECT_EQ(desktop.Data(), "cat = gato\r\ndog = perro\r\neel = anguila\r\nhouse = "
-                              "casa(la)\r\nzebra = cebra\r\n");
-}
-
-TEST(ConflictMergeTest, WithoutAHistoryEveryLineOfBothIsKept) {
-    TComputer fresh(kShipped, false);
-    fresh.ReceiveCopy("cat = gato\r\nhouse = casa(la)\r\nzebra = cebra\r\n");
-    const TWordListStore::TMergedCopies merged = fresh.Store().MergeConflictCopies();
-    EXPECT_EQ(merged.Copies, 1u);
-    EXPECT_TRUE(merged.WithoutBase);
-    EXPECT_EQ(fresh.Data(), kShipped + "zebra = cebra\r\n") << "the dog is kept: nothing tells "
-                                                               "that it was deleted";
-    EXPECT_FALSE(fresh.HasCopy());
-}
-
-// Both computers see the same copy and merge it before either hears of the
-// other's merge: they write the same bytes, so the sync tool has nothing to
-// set against each other, and the copy that it may yet make of one merged file
-// beside the other is taken for what it is, nothing new.
-TEST(ConflictMergeTest, TwoComputersMergingTheSameCopyWriteTheSameFile) {
-    const std::string winner = "cat = gato\r\neel = anguila\r\nhouse = casa(la)\r\n";
-    const std::string lost = "bird = p\xE1jaro\r\n" + kShipped;
-    TComputer laptop(winner, false);
-    TComputer desktop(winner, false);
-    laptop.ReceiveCopy(lost);
-    desktop.ReceiveCopy(lost);
+// A term the laptop added reached the desktop, which deleted it; then, apart,
+// the laptop added another: the deleted one stays deleted.
+TEST(ConflictMergeTest, ATermDeletedOnTheOtherComputerNeverComesBack) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    TComputer desktop(kShipped, "BBBBBBBB");
+    laptop.Store().Add("bird = p\xE1jaro");
+    laptop.SendTo(desktop);
+    desktop.Store().Delete("bird = p\xE1jaro");
+    laptop.Store().Add("fox = zorro");
+    laptop.LoseConflictTo(desktop);
+    const std::string expected = "cat = gato\r\ndog = perro\r\nfox = zorro\r\nhouse = casa(la)\r\n";
     laptop.Store().MergeConflictCopies();
+    EXPECT_EQ(laptop.Data(), expected);
     desktop.Store().MergeConflictCopies();
-    EXPECT_EQ(laptop.Data(), desktop.Data());
-    EXPECT_EQ(laptop.Data(), "bird = p\xE1jaro\r\ncat = gato\r\ndog = perro\r\neel = "
-                             "anguila\r\nhouse = casa(la)\r\n");
+    EXPECT_EQ(desktop.Data(), expected);
+}
 
-    const fs::file_time_type saved = fs::last_write_time(laptop.Folder().File("data.txt"));
-    laptop.ReceiveCopy(desktop.Data(), "data.sync-conflict-20261221-060110-BCDEFG8.txt");
-    const TWordListStore::TMergedCopies again = laptop.Store().MergeConflictCopies();
-    EXPECT_EQ(again.Copies, 1u);
-    EXPECT_EQ(again.Added + again.Removed, 0u);
-    EXPECT_FALSE(laptop.HasCopy("data.sync-conflict-20261221-060110-BCDEFG8.txt"));
-    EXPECT_EQ(fs::last_write_time(laptop.Folder().File("data.txt")), saved)
-        << "nothing new came in, so nothing was saved";
+// The other way round: a term added on the desktop reached the laptop, which
+// deleted it while apart; the desktop merges.
+TEST(ConflictMergeTest, ATermDeletedHereStaysDeletedWhenTheOtherComputerMerges) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    TComputer desktop(kShipped, "BBBBBBBB");
+    desktop.Store().Add("bird = p\xE1jaro");
+    desktop.SendTo(laptop);
+    laptop.Store().Delete("bird = p\xE1jaro");
+    desktop.Store().Add("eel = anguila");
+    laptop.LoseConflictTo(desktop);
+    const TWordListStore::TMergedCopies merged = desktop.Store().MergeConflictCopies();
+    EXPECT_EQ(desktop.Data(), "cat = gato\r\ndog = perro\r\neel = anguila\r\nhouse = casa(la)\r\n");
+    EXPECT_EQ(merged.Added, 0u);
+    EXPECT_EQ(merged.Removed, 1u) << "the bird, deleted on the laptop";
+}
+
+// Terms no record explains, a restored backup's or an editor's, are kept.
+TEST(ConflictMergeTest, ARestoredBackupAndAnEditorsAppendAreKept) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    TComputer desktop(kShipped, "BBBBBBBB");
+    const std::string backup = ManyTerms(200, "saved") + kShipped;
+    laptop.Folder().ReplaceByRename("data.txt", backup);
+    laptop.Store().FollowFile();
+    laptop.Store().Add("fox = zorro");
+    std::ofstream(laptop.Folder().File("data.txt"), std::ios::binary | std::ios::app)
+        << "gnu = \xF1u\r\n";
+    laptop.Folder().WrittenAWhileAgo("data.txt");
+    laptop.Store().FollowFile();
+    desktop.Store().Add("eel = anguila");
+    laptop.LoseConflictTo(desktop);
+    laptop.Store().MergeConflictCopies();
+    TWordList expected;
+    expected.LoadText(backup + "fox = zorro\r\ngnu = \xF1u\r\neel = anguila\r\n");
+    EXPECT_EQ(laptop.Data(), expected.Text());
+}
+
+// A second copy of the program on the same computer adds a term; its record
+// is this computer's too, and the term is kept.
+TEST(ConflictMergeTest, ATermASecondCopyOfTheProgramAddedIsKept) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    TComputer desktop(kShipped, "BBBBBBBB");
+    TWordListStore second(laptop.Folder().File("data.txt"));
+    second.SetSync({"AAAAAAAA", std::nullopt});
+    second.Load();
+    second.Add("fox = zorro");
+    laptop.Store().FollowFile();
+    desktop.Store().Add("eel = anguila");
+    laptop.LoseConflictTo(desktop);
+    desktop.Store().MergeConflictCopies();
+    EXPECT_EQ(desktop.Data(),
+              "cat = gato\r\ndog = perro\r\neel = anguila\r\nfox = zorro\r\nhouse = "
+              "casa(la)\r\n");
+}
+
+TEST(ConflictMergeTest, ATermEditedInTwoWaysKeepsBothFormsAndTheyAreNamed) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    TComputer desktop(kShipped, "BBBBBBBB");
+    laptop.Store().Replace("cat = gato", "cat = gata");
+    desktop.Store().Replace("cat = gato", "cat = gato(el)");
+    laptop.LoseConflictTo(desktop);
+    const TWordListStore::TMergedCopies merged = laptop.Store().MergeConflictCopies();
+    EXPECT_EQ(laptop.Data(), "cat = gata\r\ncat = gato(el)\r\ndog = perro\r\nhouse = casa(la)\r\n");
+    ASSERT_EQ(merged.TwoForms.size(), 1u);
+    EXPECT_EQ(merged.TwoForms[0].Edited, "cat = gato");
+    EXPECT_EQ(merged.TwoForms[0].Forms, (std::vector<std::string>{"cat = gata", "cat = gato(el)"}));
+}
+
+// A sync tool puts the other computer's version in place just after this
+// computer's save, and keeps no copy: the term this computer added is not lost.
+TEST(ConflictMergeTest, ATermAddedHereSurvivesAnOlderVersionPutInItsPlace) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    laptop.Store().Add("bird = p\xE1jaro");
+    laptop.Folder().ReplaceByRename("data.txt", "cat = gato\r\nhouse = casa(la)\r\n");
+    laptop.Store().FollowFile();
+    EXPECT_EQ(laptop.Data(), "bird = p\xE1jaro\r\ncat = gato\r\nhouse = casa(la)\r\n");
+    EXPECT_EQ(laptop.Store().RecordsApplied().PutBack, 1u);
+}
+
+// The other computer's data.txt arrives before its record of the delete: the
+// term is put back for now, and taken out once the record comes in.
+TEST(ConflictMergeTest, ADeleteWhoseRecordArrivesLateIsMadeWhenItComes) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    TComputer desktop(kShipped, "BBBBBBBB");
+    laptop.Store().Add("bird = p\xE1jaro");
+    laptop.SendTo(desktop);
+    desktop.Store().Delete("bird = p\xE1jaro");
+    laptop.Folder().ReplaceByRename("data.txt", desktop.Data());
+    laptop.Store().FollowFile();
+    EXPECT_EQ(laptop.Data(), "bird = p\xE1jaro\r\n" + kShipped);
+    desktop.SendRecordsTo(laptop);
+    laptop.Store().FollowFile();
+    EXPECT_EQ(laptop.Data(), kShipped);
+    EXPECT_EQ(laptop.Store().RecordsApplied().TakenOut, 1u);
+}
+
+TEST(ConflictMergeTest, WhatAMergeTookOutCanBePutBackAndStays) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    TComputer desktop(kShipped, "BBBBBBBB");
+    desktop.Store().Delete("dog = perro");
+    laptop.Store().Add("eel = anguila");
+    desktop.LoseConflictTo(laptop);
+    const TWordListStore::TMergedCopies merged = laptop.Store().MergeConflictCopies();
+    EXPECT_EQ(merged.Removed, 1u);
+    ASSERT_TRUE(laptop.Store().UndoableMerge());
+    EXPECT_EQ(*laptop.Store().UndoableMerge(), "21 Dec 06:01");
+    EXPECT_EQ(laptop.Store().UndoMerge(), 1u);
+    const std::string all = "cat = gato\r\ndog = perro\r\neel = anguila\r\nhouse = casa(la)\r\n";
+    EXPECT_EQ(laptop.Data(), all);
+    EXPECT_FALSE(laptop.Store().UndoableMerge());
+
+    // The put back term is recorded as added, and so survives the next merge.
+    laptop.ReceiveCopy(kShipped, "data.sync-conflict-20261222-101010-BCDEFG8.txt");
+    laptop.Store().MergeConflictCopies();
+    EXPECT_EQ(laptop.Data(), all);
+}
+
+TEST(ConflictMergeTest, ACopyThatCannotBeMergedIsLeftAndTheLearnerIsToldWhy) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    const std::string utf16("z\0e\0b\0r\0a\0\r\0\n\0", 14);
+    laptop.ReceiveCopy(utf16);
+    laptop.ReceiveCopy(kShipped + "eel = anguila\r\n", "data-MYLAPTOP.txt");
+    const TWordListStore::TMergedCopies merged = laptop.Store().MergeConflictCopies();
+    EXPECT_EQ(merged.Copies, 0u);
+    EXPECT_EQ(laptop.Data(), kShipped);
+    ASSERT_EQ(merged.Left.size(), 2u);
+    EXPECT_EQ(merged.Left[0].Name, "data-MYLAPTOP.txt");
+    EXPECT_EQ(merged.Left[1].Name, kCopyName);
+    EXPECT_NE(merged.Left[1].Why.find("NUL byte"), std::string::npos);
+    EXPECT_EQ(laptop.Folder().Read(kCopyName), utf16);
+    EXPECT_TRUE(laptop.HasCopy("data-MYLAPTOP.txt"));
+}
+
+TEST(ConflictMergeTest, ALearnersOwnFilesAreLeftAlone) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    for (const char* name : {"data (my own backup, not a conflicted copy).txt",
+                             "data (conflicted copy).txt", "data (copy).txt"})
+        laptop.ReceiveCopy("ant = hormiga\r\n", name);
+    const TWordListStore::TMergedCopies merged = laptop.Store().MergeConflictCopies();
+    EXPECT_EQ(merged.Copies, 0u);
+    EXPECT_EQ(laptop.Data(), kShipped);
+    EXPECT_TRUE(laptop.HasCopy("data (my own backup, not a conflicted copy).txt"));
+    EXPECT_TRUE(laptop.HasCopy("data (conflicted copy).txt"));
+}
+
+// data.txt leads to a list in another folder: the sync tool names its copies
+// after that list, beside it.
+TEST(ConflictMergeTest, TheCopiesOfTheListALinkLeadsToAreMerged) {
+    TTemporaryFolder folder;
+    folder.Write("words.txt", kShipped);
+    folder.WrittenAWhileAgo("words.txt");
+    fs::create_symlink("words.txt", folder.File("data.txt"));
+    folder.Write("words.sync-conflict-20261221-060102-ABCDEF7.txt", kShipped + "zebra = cebra\r\n");
+    TWordListStore store(folder.File("data.txt"));
+    store.Load();
+    EXPECT_EQ(store.MergeConflictCopies().Copies, 1u);
+    EXPECT_EQ(folder.Read("words.txt"), kShipped + "zebra = cebra\r\n");
+    EXPECT_TRUE(fs::is_symlink(folder.File("data.txt")));
+    EXPECT_FALSE(fs::exists(folder.File("words.sync-conflict-20261221-060102-ABCDEF7.txt")));
 }
 
 TEST(ConflictMergeTest, SeveralCopiesAreMergedOldestFirstInOneSave) {
-    TComputer fresh(kShipped, false);
+    TComputer fresh(kShipped, "AAAAAAAA");
     fresh.ReceiveCopy(kShipped + "zebra = cebra\r\n",
                       "data.sync-conflict-20261221-070000-ABCDEF7.txt");
     fresh.ReceiveCopy("ant = hormiga\r\n" + kShipped,
@@ -173,27 +366,42 @@ TEST(ConflictMergeTest, SeveralCopiesAreMergedOldestFirstInOneSave) {
     EXPECT_TRUE(FindConflictCopies(fresh.Folder().File("data.txt")).empty());
 }
 
+// Both computers see the same copy and merge it before either hears of the
+// other's merge: they write the same bytes.
+TEST(ConflictMergeTest, TwoComputersMergingTheSameCopyWriteTheSameFile) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    TComputer desktop(kShipped, "BBBBBBBB");
+    laptop.Store().Add("bird = p\xE1jaro");
+    desktop.Store().Delete("dog = perro");
+    desktop.Store().Add("eel = anguila");
+    laptop.LoseConflictTo(desktop);
+    laptop.Store().MergeConflictCopies();
+    desktop.Store().MergeConflictCopies();
+    EXPECT_EQ(laptop.Data(), desktop.Data());
+    EXPECT_EQ(laptop.Data(),
+              "bird = p\xE1jaro\r\ncat = gato\r\neel = anguila\r\nhouse = casa(la)\r\n");
+
+    const fs::file_time_type saved = fs::last_write_time(laptop.Folder().File("data.txt"));
+    laptop.ReceiveCopy(desktop.Data(), "data.sync-conflict-20261221-060110-BCDEFG8.txt");
+    const TWordListStore::TMergedCopies again = laptop.Store().MergeConflictCopies();
+    EXPECT_EQ(again.Copies, 1u);
+    EXPECT_EQ(again.Added + again.Removed, 0u);
+    EXPECT_FALSE(laptop.HasCopy("data.sync-conflict-20261221-060110-BCDEFG8.txt"));
+    EXPECT_EQ(fs::last_write_time(laptop.Folder().File("data.txt")), saved)
+        << "nothing new came in, so nothing was saved";
+}
+
 TEST(ConflictMergeTest, ACopyNotInTheListsOrderIsSortedFirst) {
-    TComputer fresh(kShipped, false);
+    TComputer fresh(kShipped, "AAAAAAAA");
     fresh.ReceiveCopy("zebra = cebra\rcat = gato\rant = hormiga\r");
     fresh.Store().MergeConflictCopies();
     EXPECT_EQ(fresh.Data(), "ant = hormiga\r\n" + kShipped + "zebra = cebra\r\n");
     EXPECT_FALSE(fresh.HasCopy());
 }
 
-TEST(ConflictMergeTest, ACopyThatCannotBeReadWholeIsLeftAsItIs) {
-    TComputer fresh(kShipped, false);
-    const std::string cut("zebra = cebra\r\n\0ant = hormiga\r\n", 32);
-    fresh.ReceiveCopy(cut);
-    const TWordListStore::TMergedCopies merged = fresh.Store().MergeConflictCopies();
-    EXPECT_EQ(merged.Copies, 0u);
-    EXPECT_EQ(fresh.Data(), kShipped);
-    EXPECT_EQ(fresh.Folder().Read(kCopyName), cut);
-}
-
 TEST(ConflictMergeTest, NothingIsMergedIntoAFileNotReadWhole) {
     const std::string cut = kShipped + std::string("\0fox = zorro\r\n", 14);
-    TComputer fresh(cut, false);
+    TComputer fresh(cut, "AAAAAAAA");
     fresh.ReceiveCopy(kShipped + "zebra = cebra\r\n");
     const TWordListStore::TMergedCopies merged = fresh.Store().MergeConflictCopies();
     EXPECT_EQ(merged.Copies, 0u);
@@ -205,7 +413,7 @@ TEST(ConflictMergeTest, NothingIsMergedIntoAFileNotReadWhole) {
 // put in place: its version goes back under the name, and the copy is merged
 // into it next time.
 TEST(ConflictMergeTest, AVersionWrittenDuringTheSaveIsKeptAndTheCopyWaitsForIt) {
-    TComputer fresh(kShipped, false);
+    TComputer fresh(kShipped, "AAAAAAAA");
     fresh.ReceiveCopy(kShipped + "zebra = cebra\r\n");
     bool written = false;
     fresh.Store().SetFileSteps([&](TFileStep step) {
@@ -229,71 +437,17 @@ TEST(ConflictMergeTest, AVersionWrittenDuringTheSaveIsKeptAndTheCopyWaitsForIt) 
     EXPECT_FALSE(fresh.HasCopy());
 }
 
-// The base moves on with every version taken up and saved on top of: a term
-// this computer added long ago, which the other computer has since deleted,
-// stays deleted.
-TEST(ConflictMergeTest, TheBaseIsTheVersionThisComputersLastSavesWereMadeOn) {
-    TComputer laptop("");
-    laptop.TakeUp(kShipped);
-    laptop.Store().Add("bird = p\xE1jaro");
-    const std::string withEel = "bird = p\xE1jaro\r\n" + kShipped + "eel = anguila\r\n";
-    laptop.Folder().ReplaceByRename("data.txt", withEel);
-    laptop.Store().FollowFile();
-    laptop.Store().Add("fox = zorro");
-    // The other computer deleted the bird from the version with the eel and
-    // added a gnu, and won.
-    laptop.LoseConflictTo(kShipped + "eel = anguila\r\ngnu = \xF1u\r\n");
-    laptop.Store().FollowFile();
-    laptop.Store().MergeConflictCopies();
-    EXPECT_EQ(laptop.Data(), "cat = gato\r\ndog = perro\r\neel = anguila\r\nfox = zorro\r\ngnu = "
-                             "\xF1u\r\nhouse = casa(la)\r\n");
-    EXPECT_FALSE(laptop.HasCopy());
+// A merge killed at start-up leaves its temporary file: the next start
+// removes it.
+TEST(ConflictMergeTest, TheTemporaryFileOfAKilledSaveIsGoneAtTheNextStart) {
+    TTemporaryFolder folder;
+    folder.Write("data.txt", kShipped);
+    folder.WrittenAWhileAgo("data.txt");
+    folder.Write(".data.txt.quelvana-Ab12Cd", kShipped + "half");
+    TWordListStore store(folder.File("data.txt"));
+    store.Load();
+    EXPECT_FALSE(fs::exists(folder.File(".data.txt.quelvana-Ab12Cd")));
+    EXPECT_EQ(folder.Read("data.txt"), kShipped);
 }
-
-struct TNoticeCase {
-    const char* name;
-    friend void PrintTo(const TNoticeCase& row, std::ostream* out) { *out << row.name; }
-    TWordListStore::TMergedCopies merged;
-    std::string notice;
-};
-
-TWordListStore::TMergedCopies Merged(std::size_t copies, std::string newestTime, std::size_t added,
-                                     std::size_t removed, bool withoutBase = false) {
-    TWordListStore::TMergedCopies merged;
-    merged.Copies = copies;
-    merged.NewestTime = std::move(newestTime);
-    merged.Added = added;
-    merged.Removed = removed;
-    merged.WithoutBase = withoutBase;
-    return merged;
-}
-
-class MergeNoticeTest : public testing::TestWithParam<TNoticeCase> {};
-
-TEST_P(MergeNoticeTest, SaysInOneLineWhatCameIn) {
-    EXPECT_EQ(MergeNotice(GetParam().merged), GetParam().notice);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Notices, MergeNoticeTest,
-    testing::Values(
-        TNoticeCase{"TermsAdded", Merged(1, "21 Dec 06:01", 12, 0),
-                    "12 terms from your other computer were added (sync conflict of 21 Dec 06:01)"},
-        TNoticeCase{"OneTermAddedFromSeveralCopies", Merged(3, "21 Dec 06:01", 1, 0),
-                    "1 term from your other computer was added (3 sync conflicts, the last of 21 "
-                    "Dec 06:01)"},
-        TNoticeCase{"AddedAndTakenOut", Merged(1, "5 Mar", 2, 1),
-                    "2 terms from your other computer were added and 1 term taken out as it "
-                    "deleted or changed them (sync conflict of 5 Mar)"},
-        TNoticeCase{"OnlyTakenOut", Merged(1, "5 Mar", 0, 2),
-                    "2 terms deleted or changed on your other computer were taken out (sync "
-                    "conflict of 5 Mar)"},
-        TNoticeCase{"NothingNew", Merged(1, "", 0, 0),
-                    "Your other computer's copy of the list held nothing new (sync conflict)"},
-        TNoticeCase{"WithoutABase", Merged(1, "21 Dec 06:01", 2, 0, true),
-                    "2 terms from your other computer were added (sync conflict of 21 Dec "
-                    "06:01); with no earlier version known to both computers, every term of "
-                    "both was kept"}),
-    [](const testing::TestParamInfo<TNoticeCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,9 +6,23 @@
 # names every failure of every stage and why each skipped test stood aside, and
 # the exit status is non-zero when anything failed.
 #
+# With --quick, for the loop of an edit and its test: the normal build and the
+# tests that need no X server and are not slow (ctest's labels x11 and slow),
+# without the sanitizer build and the fuzzing. What CI runs is the whole.
+#
 # QUELVANA_JOBS sets how many compilers and tests run at once (all the cores by
 # default).
 set -uo pipefail
+
+quick=false
+case "${1-}" in
+"") ;;
+--quick) quick=true ;;
+*)
+    echo "usage: tools/test.sh [--quick]" >&2
+    exit 2
+    ;;
+esac
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top" || exit 1
@@ -16,6 +30,12 @@ tools/install-deps.sh test || exit 1
 jobs=${QUELVANA_JOBS:-$(nproc)}
 # The builds run under make; their own make need not announce every folder.
 export MAKEFLAGS=--no-print-directory
+
+# Which tests each stage's ctest runs: all, or the quick ones.
+selection=()
+if $quick; then
+    selection=(--label-exclude 'x11|slow')
+fi
 
 summary=()
 passed_total=0
@@ -69,7 +89,8 @@ test_stage() {
         return
     fi
     local output="$folder/ctest-output.txt"
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$folder" --output-on-failure -j"$jobs" |
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$folder" --output-on-failure -j"$jobs" \
+        "${selection[@]}" |
         tee "$output"
     local counts
     counts=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' \
@@ -121,11 +142,15 @@ fuzz_stage() {
     rm -f "$output"
 }
 
-test_stage "tests" build-test
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    test_stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer" build-sanitize \
-    -DQUELVANA_SANITIZE=ON
-fuzz_stage
+if $quick; then
+    test_stage "tests without X, slow ones left out" build-test
+else
+    test_stage "tests" build-test
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        test_stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer" build-sanitize \
+        -DQUELVANA_SANITIZE=ON
+    fuzz_stage
+fi
 
 echo
 echo "== summary"

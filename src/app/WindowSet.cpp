@@ -40,16 +40,16 @@ TWordListStore TWindowSet::ReadDataFile() {
     return ReadDataFileWith({});
 }
 
-TWordListStore TWindowSet::ReadDataFileWith(TSyncHistory history) {
+TWordListStore TWindowSet::ReadDataFileWith(TSyncPlace place) {
     TWordListStore store("data.txt");
-    store.SetSyncHistory(std::move(history));
+    store.SetSync(place);
     store.Load();
     return store;
 }
 
-TForm1::TWordListSource TWindowSet::StartReadingDataFile(TSyncHistory history) {
+TForm1::TWordListSource TWindowSet::StartReadingDataFile(TSyncPlace place) {
     auto reading = std::make_shared<std::future<TWordListStore>>(
-        std::async(std::launch::async, ReadDataFileWith, std::move(history)));
+        std::async(std::launch::async, ReadDataFileWith, std::move(place)));
     return [reading] { return reading->get(); };
 }
 

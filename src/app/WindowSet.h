@@ -24,16 +24,16 @@ class TWindowSet final {
     // window system, so a caller starts this first and lets the two overlap; a
     // file error reaches the main window's creation step, in its place among
     // the others.
-    // With a history, conflict copies that a sync tool leaves beside data.txt
-    // are merged three ways; without, every line of both sides is kept.
-    static TForm1::TWordListSource StartReadingDataFile(TSyncHistory history = {});
+    // With a sync place, the program notes its changes beside data.txt and can
+    // undo a merge of the conflict copies a sync tool leaves there.
+    static TForm1::TWordListSource StartReadingDataFile(TSyncPlace place = {});
 
     const TWindows& Windows() const { return windows_; }
     // Shows the main window in the centre of the screen.
     void ShowMainWindow();
 
   private:
-    static TWordListStore ReadDataFileWith(TSyncHistory history);
+    static TWordListStore ReadDataFileWith(TSyncPlace place);
 
     TWindows windows_;
     std::unique_ptr<TForm1> form1_;

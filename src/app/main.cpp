@@ -1,12 +1,12 @@
 #include "DesktopIdentity.h"
 #include "WindowSet.h"
+#include "records/DeviceName.h"
+#include "records/StateFolder.h"
 #include "ui/WindowAccessibility.h"
 
 #include <QApplication>
 
 #include <csignal>
-#include <filesystem>
-#include <optional>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -24,11 +24,10 @@ int main(int argc, char* argv[]) {
     // after a search is cleared or a list replaced.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
-    // The history for merging sync conflicts is kept apart from the word list's
+    // What this computer keeps for itself lies apart from the word list's
     // folder, which a sync tool carries to other computers.
-    const std::optional<std::filesystem::path> history = TSyncHistory::DefaultFolderFor(".");
-    TForm1::TWordListSource wordList =
-        TWindowSet::StartReadingDataFile(history ? TSyncHistory(*history) : TSyncHistory());
+    TForm1::TWordListSource wordList = TWindowSet::StartReadingDataFile(
+        {ThisDeviceName(ProgramStateFolder()), StateFolderFor(".")});
     QApplication application(argc, argv);
     IdentifyToDesktop();
     ReportPlainWindowsAsWindows();

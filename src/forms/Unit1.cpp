@@ -16,8 +16,8 @@
 #include "ui/MessageBoxes.h"
 #include "ui/TextEdge.h"
 #include "ui/WindowAccessibility.h"
+#include "ui/MergeNotice.h"
 #include "wordlist/EntryLine.h"
-#include "wordlist/MergeNotice.h"
 #include "wordlist/TextFile.h"
 
 #include <QApplication>
@@ -134,6 +134,9 @@ void TForm1::BuildMenu() {
     Add2 = file->addAction(QStringLiteral("&Add"), this, [this] { Add2Click(); });
     Edit1 = file->addAction(QStringLiteral("&Edit"), this, [this] { Edit1Click(); });
     Delete2 = file->addAction(QStringLiteral("&Delete"), this, [this] { Delete2Click(); });
+    UndoMerge1 =
+        file->addAction(QStringLiteral("&Undo merge"), this, [this] { UndoMerge1Click(); });
+    UndoMerge1->setVisible(false);
     file->addSeparator();
     Quit1 = file->addAction(QStringLiteral("&Quit"), this, [this] { Quit1Click(); });
     delete1 = MainMenu1->addAction(QStringLiteral("&Quiz"), this, [this] { delete1Click(); });
@@ -154,6 +157,7 @@ void TForm1::FormCreate() {
     // A file still being written is read again once it has settled.
     if (store_.Reading() == TWordListStore::TReading::Changing)
         followDelay_->start();
+    TellRecordsApplied();
     RunHandler([this] { MergeConflictCopies(); });
     store_.ThrowIfNotRead();
     for (const std::optional<std::string>& warning :
@@ -165,7 +169,7 @@ void TForm1::FormCreate() {
 }
 
 // The file is watched, and its folder, where a sync tool or an editor saves by
-// putting a new file in its place.
+// putting a new file in its place, and the records of changes beside it.
 void TForm1::WatchDataFile() {
     const QFileInfo file(QString::fromStdString(store_.FileName()));
     QStringList paths = {file.absoluteFilePath(), file.absolutePath()};
@@ -173,6 +177,12 @@ void TForm1::WatchDataFile() {
         QDir(QString::fromStdString(SaveFolderOf(store_.FileName()).string())).absolutePath();
     if (!paths.contains(saveFolder))
         paths << saveFolder;
+    // The records of changes that the other computers' copies keep, which a
+    // sync tool brings in beside the file.
+    const QDir records(QString::fromStdString(store_.RecordsFolder().string()));
+    paths << records.absolutePath();
+    for (const QFileInfo& record : records.entryInfoList(QDir::Files))
+        paths << record.absoluteFilePath();
     for (const QString& path : paths)
         if (QFileInfo::exists(path) && !dataFileWatcher_->files().contains(path) &&
             !dataFileWatcher_->directories().contains(path))
@@ -184,9 +194,12 @@ void TForm1::FollowDataFile() {
         // A file put in the place of the old one is a new file to watch.
         WatchDataFile();
         const TWordListStore::TReading before = store_.Reading();
-        if (store_.FollowFile() == TWordListStore::TFollowing::NotYet)
+        const TWordListStore::TFollowing following = store_.FollowFile();
+        if (following == TWordListStore::TFollowing::NotYet)
             followDelay_->start();
-        else
+        if (following == TWordListStore::TFollowing::Followed)
+            TellRecordsApplied();
+        if (following != TWordListStore::TFollowing::NotYet)
             MergeConflictCopies();
         if (store_.Reading() == before)
             return;
@@ -204,9 +217,27 @@ void TForm1::MergeConflictCopies() {
     if (merged.LookAgainIn)
         conflictCopiesDue_->start(std::chrono::milliseconds(*merged.LookAgainIn) +
                                   std::chrono::milliseconds(100));
-    if (merged.Copies == 0)
-        return;
-    ShowInStatusLine(MergeNotice(merged));
+    ShowNotice(MergeNotice(merged));
+    UndoMerge1->setVisible(store_.UndoableMerge().has_value());
+}
+
+void TForm1::TellRecordsApplied() {
+    ShowNotice(RecordsNotice(store_.RecordsApplied()));
+    UndoMerge1->setVisible(store_.UndoableMerge().has_value());
+}
+
+void TForm1::ShowNotice(const std::string& notice) {
+    if (!notice.empty())
+        ShowInStatusLine(notice);
+}
+
+void TForm1::UndoMerge1Click() {
+    RunHandler([this] {
+        const std::string copyTime = store_.UndoableMerge().value_or("");
+        const std::size_t putBack = store_.UndoMerge();
+        UndoMerge1->setVisible(store_.UndoableMerge().has_value());
+        ShowNotice(UndoNotice(putBack, copyTime));
+    });
 }
 
 std::optional<std::size_t> TForm1::SelectedEntry() const {

@@ -42,19 +42,33 @@ class TForm1 final : public QMainWindow {
     void ClearSearchInput();
     void FocusSearchInput();
 
+    // The search input, one line high.
     QPlainTextEdit* Memo1;
+    // The key that deletes the search input's last character.
     QPushButton* Button10;
     QPushButton* search;
+    // "Clear": empties the search input and the results.
     QPushButton* Button9;
+    // The results of the search.
     TListBox* ListBox2;
+    // The whole word list.
     TListBox* ListBox1;
+    // The status line: the entry last chosen, or what a merge brought in.
     TLineField* Edit2;
+    // File > Add.
     QAction* Add2;
+    // File > Edit, not a field.
     QAction* Edit1;
+    // File > Delete.
     QAction* Delete2;
     QAction* Quit1;
+    // File > Undo merge, shown only while a merge that took terms out can be
+    // undone.
+    QAction* UndoMerge1;
+    // The Quiz menu item: opens the quiz window; it deletes nothing.
     QAction* delete1;
     QAction* Reference1;
+    // The Help menu item: opens the help window.
     QAction* quiz1;
 
   protected:
@@ -78,6 +92,10 @@ class TForm1 final : public QMainWindow {
     // Merges the conflict copies that a sync tool left beside data.txt, and
     // says in the status line what came in.
     void MergeConflictCopies();
+    // Says in the status line what the records of changes did to the list.
+    void TellRecordsApplied();
+    void ShowNotice(const std::string& notice);
+    void UndoMerge1Click();
     // The selected entry; without one, a message box says the text.
     std::optional<std::size_t> SelectedEntryOrSay(const QString& text) const;
     void Add2Click();

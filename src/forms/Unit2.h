@@ -23,11 +23,17 @@ class Tadd final : public QDialog {
     void Fill(const TEntryParts& parts);
     void ShowModal();
 
+    // The English word.
     TLineField* Edit1;
+    // The English note, the part in brackets after the word.
     TLineField* Edit2;
+    // The Spanish word.
     TLineField* Edit3;
+    // The Spanish note.
     TLineField* Edit4;
+    // "Add definition": saves the term, and in edit mode replaces the entry.
     QPushButton* Button1;
+    // "Exit".
     QPushButton* Button2;
 
     // Every way out of the dialog ends edit mode.

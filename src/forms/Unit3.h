@@ -23,13 +23,18 @@ class Tquiz final : public QWidget {
     // Shows the window, or brings it to the front when it is already shown.
     void ShowWindow();
 
+    // The word asked.
     QLabel* Label2;
+    // The answer the learner chose.
     QLabel* Label1;
+    // Whether that answer was right.
     QLabel* Label3;
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
     QRadioButton* RadioButton3;
+    // "Next": draws the next question.
     QPushButton* Button1;
+    // "Exit".
     QPushButton* Button2;
 
   private:

@@ -16,8 +16,11 @@ class TForm4 final : public QDialog {
     void FormCreate();
     void ShowModal();
 
+    // The help text.
     QPlainTextEdit* Memo1;
+    // "Exit".
     QPushButton* Button1;
+    // The blank label that exports the word list when clicked.
     TClickableLabel* Label1;
 
   protected:

@@ -14,7 +14,9 @@ class Tref final : public QDialog {
     void FormCreate();
     void ShowModal();
 
+    // The reference text.
     QPlainTextEdit* Memo1;
+    // "Close".
     QPushButton* Button1;
 
   protected:

@@ -402,6 +402,10 @@ void RecoverInterruptedRewrite(const std::string& fileName) {
         ::unlink(copy.c_str());
 }
 
+std::filesystem::path SaveTargetOf(const std::string& fileName) {
+    return FileBehindLinks(fileName);
+}
+
 std::filesystem::path SaveFolderOf(const std::string& fileName) {
     return FolderOf(FileBehindLinks(fileName));
 }

@@ -66,8 +66,9 @@ TPutInPlace PutInPlace(const std::string& fileName, std::string_view content,
 // Replaces whatever version the file holds.
 void ReplaceFileAtomically(const std::string& fileName, std::string_view content);
 
-// The folder that a save of this name writes in: the file's own or, for a
-// symbolic link, that of the file it leads to.
+// The file that a save of this name writes: the name itself or, for a symbolic
+// link, the file it leads to; and the folder of that file.
+std::filesystem::path SaveTargetOf(const std::string& fileName);
 std::filesystem::path SaveFolderOf(const std::string& fileName);
 
 // Removes the temporary files that saves of this file left behind when they were

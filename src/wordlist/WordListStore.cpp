@@ -2,13 +2,12 @@
 
 #include "ChangeRefused.h"
 #include "ConflictCopies.h"
-#include "ContentHash.h"
 #include "FileError.h"
 #include "FolderLock.h"
 #include "LineScanner.h"
+#include "LineUnion.h"
 #include "Parallel.h"
 #include "SettledFile.h"
-#include "ThreeWayMerge.h"
 #include "WordListObserver.h"
 
 #include <algorithm>
@@ -27,11 +26,6 @@ constexpr milliseconds kPatience(1000);
 // How often a save tries again when another program keeps changing the file
 // under it.
 constexpr int kSaveRounds = 5;
-// How long a conflict copy of another computer's save is left for that computer
-// to merge: a sync tool carries the merged file and the copy's removal back
-// within seconds, and two computers merging the same copy with different bases
-// would each make a file of their own.
-constexpr std::chrono::seconds kOtherComputersTurn(60);
 
 std::size_t CountLines(std::string_view text) {
     TLineScanner scanner(text);
@@ -69,7 +63,20 @@ class TWordListStore::TPatience final {
     std::chrono::steady_clock::time_point giveUp_;
 };
 
-TWordListStore::TWordListStore(std::string fileName) : fileName_(std::move(fileName)) {}
+TWordListStore::TWordListStore(std::string fileName)
+    : fileName_(std::move(fileName)), record_(SaveFolderOf(fileName_), "") {}
+
+void TWordListStore::SetSync(const TSyncPlace& place) {
+    noting_ = !place.Device.empty();
+    record_ = TChangeRecord(SaveFolderOf(fileName_), place.Device);
+    undo_ = place.StateFolder ? TMergeUndo(*place.StateFolder / "merges") : TMergeUndo();
+}
+
+std::int64_t TWordListStore::NowMs() {
+    return std::chrono::duration_cast<milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 void TWordListStore::Load() {
     if (observer_)
@@ -79,14 +86,67 @@ void TWordListStore::Load() {
     {
         const TFolderLock lock(SaveFolderOf(fileName_), kPatience);
         NoteLock(lock);
-        if (lock.Held())
+        if (lock.Held()) {
             RecoverInterruptedRewrite(fileName_);
+            // Under the lock no other copy is saving, so a temporary file of
+            // ours left in the folder belongs to a save that was killed.
+            RemoveStrayTemporaryFiles(fileName_);
+        }
         Adopt(*ReadFrom(kPatience, true));
-        if (reading_ == TReading::Whole)
-            history_.NoteStartedWith(list_.Text());
+        ownStamp_ = stamp_;
+        if (reading_ == TReading::Whole && ApplyRecordsToList(false, true) && lock.Held())
+            if (const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
+                put.Done)
+                stamp_ = ownStamp_ = put.Written;
     }
     if (observer_)
         observer_->ListReplaced();
+}
+
+bool TWordListStore::ApplyRecordsToList(bool tellObserver, bool keepWhatGoes) {
+    recordsSignature_ = record_.Signature();
+    recordsApplied_ = {};
+    if (recordsSignature_.empty())
+        return false;
+    try {
+        recordsApplied_ =
+            ApplyRecords(list_, record_.Read(NowMs()), record_.Files().Device(),
+                         [&](std::string_view line, bool add) {
+                             const std::string text(line);
+                             Apply(add ? TChange{std::nullopt, text} : TChange{text, std::nullopt},
+                                   tellObserver ? observer_ : nullptr);
+                         });
+    } catch (const std::exception&) {
+        // Records that cannot be read or applied (for want of memory) leave
+        // the list as the file has it.
+        return false;
+    }
+    if (keepWhatGoes && !recordsApplied_.TakenOutLines.empty()) {
+        try {
+            undo_.Keep(NowMs(), "", recordsApplied_.TakenOutLines);
+        } catch (const EFileError&) {
+            // Taken out all the same, as a computer of the learner's deleted
+            // them; only it cannot be undone here.
+        }
+    }
+    return recordsApplied_.PutBack + recordsApplied_.TakenOut > 0;
+}
+
+void TWordListStore::NoteInRecord(const TChange& change) {
+    if (!noting_)
+        return;
+    std::vector<TChangeRecord::TChange> noted;
+    if (change.Removed)
+        noted.push_back({true, *change.Removed, CountOf(list_, *change.Removed), std::nullopt});
+    if (change.Added)
+        noted.push_back({false, *change.Added, CountOf(list_, *change.Added), change.Removed});
+    try {
+        record_.Note(noted, NowMs());
+    } catch (const EFileError&) {
+        // The change is saved all the same: without its record, a merge keeps
+        // the line a deletion took out, and loses nothing.
+    }
+    recordsSignature_ = record_.Signature();
 }
 
 std::optional<TWordListStore::TFileReading> TWordListStore::ReadFrom(milliseconds patience,
@@ -216,16 +276,18 @@ std::size_t TWordListStore::Save(TChange change) {
             ". Another program, or another copy of this one, has changed the "
             "file, and the list now shows it as it is");
     if (change.Removed)
-        change.RemovedCount = CountOf(*change.Removed);
+        change.RemovedCount = CountOf(list_, *change.Removed);
     if (change.Added)
-        change.AddedCount = CountOf(*change.Added);
+        change.AddedCount = CountOf(list_, *change.Added);
     const std::size_t index = Apply(change, observer_);
     unsaved_.push_back(change);
     if (observer_)
         observer_->AboutToSave();
     const bool madeAgain = PutListInPlace(lock, patience);
+    // Every change this save carries, the ones whose own saves failed too.
+    for (const TChange& saved : unsaved_)
+        NoteInRecord(saved);
     unsaved_.clear();
-    history_.NoteOwnSave(list_.Text());
     reading_ = TReading::Whole;
     // Under the lock no other copy is saving, so a temporary file of ours left
     // in the folder belongs to a save that was killed.
@@ -238,7 +300,7 @@ bool TWordListStore::PutListInPlace(const TFolderLock& lock, const TPatience& pa
     for (int round = 1;; ++round) {
         const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
         if (put.Done) {
-            stamp_ = put.Written;
+            stamp_ = ownStamp_ = put.Written;
             return round > 1;
         }
         // Another program changed the file while this save was made, and its
@@ -265,7 +327,17 @@ TWordListStore::TFollowing TWordListStore::FollowFile() {
     NoteLock(lock);
     if (lock.Busy())
         return TFollowing::NotYet;
-    return FollowLocked(milliseconds(0), lock);
+    TFollowing following = FollowLocked(milliseconds(0), lock);
+    if (following == TFollowing::UpToDate && reading_ == TReading::Whole &&
+        record_.Signature() != recordsSignature_ && ApplyRecordsToList(true, true))
+        following = TFollowing::Followed;
+    // What the records changed in the list goes to the file at once, so that
+    // every computer comes to the same file.
+    if (following == TFollowing::Followed && reading_ == TReading::Whole &&
+        recordsApplied_.PutBack + recordsApplied_.TakenOut > 0 && lock.Held())
+        if (const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_); put.Done)
+            stamp_ = put.Written;
+    return following;
 }
 
 TWordListStore::TFollowing TWordListStore::FollowLocked(milliseconds patience,
@@ -278,7 +350,7 @@ TWordListStore::TFollowing TWordListStore::FollowLocked(milliseconds patience,
     // stamp shows.
     const bool readAgain = reading_ == TReading::Unreadable || reading_ == TReading::Unfinished ||
                            reading_ == TReading::Changing;
-    if (current == stamp_ && !readAgain)
+    if (current == stamp_ && !readAgain && !SameStampMayHideAChange(current))
         return TFollowing::UpToDate;
     if (!current.Exists) {
         // The file was removed: the list is all that is left of it, and stays.
@@ -304,18 +376,36 @@ TWordListStore::TFollowing TWordListStore::FollowLocked(milliseconds patience,
     // never held twice.
     list_.Clear();
     Adopt(std::move(*newer));
-    if (reading_ == TReading::Whole)
-        history_.NoteTakenUp(list_.Text());
+    recordsApplied_ = {};
     try {
         if (reading_ != TReading::Unfinished)
             for (const TChange& change : unsaved_)
                 ApplyAgain(change);
+        if (reading_ == TReading::Whole)
+            ApplyRecordsToList(false, true);
     } catch (const std::exception&) {
         FailReading();
     }
     if (observer_)
         observer_->ListReplaced();
     return TFollowing::Followed;
+}
+
+// A file system that keeps its times to the second (FAT, ext4 with small
+// inodes, some network file systems) shows a file written over in place within
+// the same second, at the same size, with the very stamp it had: there only
+// the bytes tell the versions apart.
+bool TWordListStore::SameStampMayHideAChange(const TFileStamp& current) const {
+    constexpr std::int64_t kSecond = 1'000'000'000;
+    if (!current.Exists || current.ModifiedNanoseconds % kSecond != 0 ||
+        current.ChangedNanoseconds % kSecond != 0)
+        return false;
+    try {
+        const TFileContent content = ReadFileWithStamp(fileName_, steps_);
+        return !(content.Stamp == current) || content.Bytes != list_.Text();
+    } catch (const EFileError&) {
+        return true;
+    }
 }
 
 void TWordListStore::RefuseUnlessReadWhole() const {
@@ -334,15 +424,6 @@ void TWordListStore::RefuseUnlessReadWhole() const {
                              " was left as it was: there is not enough memory to read the file "
                              "whole, and saving the list would lose the terms not read. Close "
                              "other programs and try again");
-}
-
-std::size_t TWordListStore::CountOf(std::string_view line) const {
-    // Lines that the order takes for equal lie together; only the same bytes count.
-    std::size_t count = 0;
-    for (std::size_t at = list_.LowerBound(line), end = list_.SortedPosition(line); at < end; ++at)
-        if (list_.Get(at) == line)
-            ++count;
-    return count;
 }
 
 std::size_t TWordListStore::Apply(const TChange& change, TWordListObserver* observer) {
@@ -368,9 +449,9 @@ std::size_t TWordListStore::Apply(const TChange& change, TWordListObserver* obse
 
 void TWordListStore::ApplyAgain(const TChange& change) {
     TChange rest;
-    if (change.Removed && CountOf(*change.Removed) >= change.RemovedCount)
+    if (change.Removed && CountOf(list_, *change.Removed) >= change.RemovedCount)
         rest.Removed = change.Removed;
-    if (change.Added && CountOf(*change.Added) <= change.AddedCount)
+    if (change.Added && CountOf(list_, *change.Added) <= change.AddedCount)
         rest.Added = change.Added;
     Apply(rest, nullptr);
 }
@@ -385,37 +466,99 @@ void TWordListStore::TakeBackLastChange() {
 
 TWordListStore::TMergedCopies TWordListStore::MergeConflictCopies() {
     TMergedCopies outcome;
-    const std::filesystem::path file =
-        SaveFolderOf(fileName_) / std::filesystem::path(fileName_).filename();
-    if (FindConflictCopies(file).empty())
-        return outcome;
+    const std::filesystem::path file = SaveTargetOf(fileName_);
+    // A name a learner may have given a file of their own is only pointed out.
+    for (const std::filesystem::path& path : FindOneDriveStyleCopies(file))
+        outcome.Left.push_back({path.filename().string(),
+                                "it may be OneDrive's copy of the list from another computer, or "
+                                "a file of your own, so nothing was taken from it"});
+    if (!FindConflictCopies(file).empty())
+        MergeCopiesLocked(file, outcome);
+    // Each copy left is told of once while the program runs.
+    std::erase_if(outcome.Left, [&](const TLeftCopy& left) {
+        const std::string told = left.Name + "\n" + left.Why;
+        if (std::find(toldLeft_.begin(), toldLeft_.end(), told) != toldLeft_.end())
+            return true;
+        toldLeft_.push_back(told);
+        return false;
+    });
+    return outcome;
+}
+
+void TWordListStore::MergeCopiesLocked(const std::filesystem::path& file, TMergedCopies& outcome) {
     const TPatience patience(kPatience);
     const TFolderLock lock(SaveFolderOf(fileName_), patience.Left());
     NoteLock(lock);
     if (lock.Busy() || FollowLocked(patience.Left(), lock) == TFollowing::NotYet) {
         outcome.LookAgainIn = std::chrono::seconds(1);
-        return outcome;
+        return;
     }
     // A file not read whole is never written over; a removed one is written
     // back by the next change, and merged into then.
     if (reading_ != TReading::Whole)
-        return outcome;
+        return;
+    // How often this computer held each line that a record names, before the
+    // merge and once the versions are united, to count what the merge did
+    // against what this computer had.
+    struct TRecordedLine {
+        std::string Line;
+        std::size_t Before = 0;
+        std::size_t United = 0;
+    };
+    std::vector<TRecordedLine> recorded;
+    for (const auto& [line, newest] : record_.Read(NowMs()).Lines())
+        recorded.push_back({line, CountOf(list_, line), 0});
     std::vector<std::pair<std::filesystem::path, TFileStamp>> merged;
     // Under the lock, the copies are looked for again: another copy of the
     // program may have merged some of them meanwhile.
     for (const TConflictCopy& copy : FindConflictCopies(file)) {
-        // A copy left to another computer is still taken away once the list
-        // holds all it brings: the other computer's merge has come in.
-        const std::optional<std::chrono::seconds> turnLeft = TurnLeftToOthers(copy);
         TFileStamp stamp;
-        if (MergeCopy(copy, turnLeft.has_value(), stamp, outcome))
+        const std::optional<std::string> left = MergeCopy(copy, stamp, outcome);
+        if (!left)
             merged.emplace_back(copy.Path, stamp);
-        else if (turnLeft && (!outcome.LookAgainIn || *turnLeft < *outcome.LookAgainIn))
-            outcome.LookAgainIn = turnLeft;
+        else if (!left->empty())
+            outcome.Left.push_back({copy.Path.filename().string(), *left});
+        else
+            // The copy changed while it was read: it is still being written.
+            outcome.LookAgainIn = std::chrono::seconds(1);
     }
-    if (merged.empty())
-        return outcome;
+    if (outcome.Copies == 0)
+        return;
+    // The united versions hold every line either had: only the records take
+    // anything out, or bring back what both had lost.
+    for (TRecordedLine& line : recorded)
+        line.United = CountOf(list_, line.Line);
+    if (observer_)
+        observer_->ListAboutToBeReplaced();
+    // What the merge takes out of this computer's list is kept below, as a
+    // whole; what the records take out of the united list is no part of it.
+    ApplyRecordsToList(false, false);
+    if (observer_)
+        observer_->ListReplaced();
+    std::vector<std::string> takenOut;
+    for (const TRecordedLine& line : recorded) {
+        const std::size_t now = CountOf(list_, line.Line);
+        outcome.Added -= line.United - line.Before;
+        if (now > line.Before)
+            outcome.Added += now - line.Before;
+        else if (now < line.Before) {
+            outcome.Removed += line.Before - now;
+            takenOut.push_back(line.Line);
+        }
+    }
+    CountAgainstOwnCopy(merged, outcome);
+    outcome.TwoForms = TermsWithTwoForms(list_, record_.Read(NowMs()));
     if (outcome.Added + outcome.Removed > 0) {
+        if (!takenOut.empty()) {
+            try {
+                undo_.Keep(NowMs(), outcome.NewestTime, takenOut);
+                outcome.Undoable = UndoableMerge().has_value();
+            } catch (const EFileError&) {
+                // The terms taken out were deleted on a computer of the
+                // learner's, as its record shows: the merge is made all the
+                // same, only it cannot be undone here.
+            }
+        }
         const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
         if (!put.Done) {
             // Another program put its version in place meanwhile: the copies
@@ -423,86 +566,116 @@ TWordListStore::TMergedCopies TWordListStore::MergeConflictCopies() {
             FollowLocked(patience.Left(), lock);
             outcome = {};
             outcome.LookAgainIn = std::chrono::seconds(0);
-            return outcome;
+            return;
         }
         stamp_ = put.Written;
+        ownStamp_ = stamp_;
         unsaved_.clear();
-        history_.NoteOwnSave(list_.Text());
     }
-    // A copy that cannot be removed is merged again next time, to no change.
+    // Every line of a merged copy is now in the file or recorded as deleted,
+    // so the copy holds nothing more. One that cannot be removed is merged
+    // again next time, to no change.
     for (const auto& [path, stamp] : merged)
         if (std::error_code ignored; TFileStamp::OfFile(path.string()).SameContentAs(stamp))
             std::filesystem::remove(path, ignored);
-    return outcome;
 }
 
-std::optional<std::chrono::seconds>
-TWordListStore::TurnLeftToOthers(const TConflictCopy& copy) const {
-    if (!history_.BaseFile())
-        return std::nullopt;
-    try {
-        if (history_.IsOwnLastSave(TContentHash::OfFile(copy.Path.string())))
-            return std::nullopt;
-    } catch (const EFileError&) {
-        return kOtherComputersTurn;
-    }
-    // The copy got its name when the sync tool made it here, or brought it.
-    const TFileStamp stamp = TFileStamp::OfFile(copy.Path.string());
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto lain = std::chrono::duration_cast<std::chrono::seconds>(
-        now - std::chrono::nanoseconds(stamp.ChangedNanoseconds));
-    if (lain >= kOtherComputersTurn)
-        return std::nullopt;
-    return kOtherComputersTurn - lain;
-}
+namespace {
 
-bool TWordListStore::MergeCopy(const TConflictCopy& copy, bool onlyIfNothingNew,
-                               TFileStamp& copyStamp, TMergedCopies& outcome) {
-    const std::string copyFile = copy.Path.string();
-    bool withBase = history_.BaseFile().has_value();
-    const auto merge = [&](TLineSource& theirs) {
-        std::optional<TFileLines> base;
-        try {
-            if (withBase)
-                base.emplace(*history_.BaseFile());
-        } catch (const EFileError&) {
-            // A base that cannot be read is no base.
-            withBase = false;
+// The lines of a source but its last one, for a copy whose last line was cut
+// short: it has no line break, and is no whole term.
+class TAllButLastLine final : public TLineSource {
+  public:
+    explicit TAllButLastLine(TLineSource& source) : source_(source) {
+        std::string_view line;
+        if (source_.Next(line)) {
+            ahead_.assign(line);
+            haveAhead_ = true;
         }
+    }
+    bool Next(std::string_view& line) override {
+        std::string_view next;
+        if (!haveAhead_ || !source_.Next(next))
+            return false;
+        current_.swap(ahead_);
+        ahead_.assign(next);
+        line = current_;
+        return true;
+    }
+
+  private:
+    TLineSource& source_;
+    std::string current_;
+    std::string ahead_;
+    bool haveAhead_ = false;
+};
+
+// Whether the file's last byte is no line break: a copy cut short.
+bool EndsMidLine(const std::string& fileName, const TFileStamp& stamp) {
+    if (stamp.Size == 0)
+        return false;
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file)
+        return false;
+    char last = '\n';
+    const bool read = std::fseek(file, -1, SEEK_END) == 0 && std::fread(&last, 1, 1, file) == 1;
+    std::fclose(file);
+    return read && last != '\n' && last != '\r';
+}
+
+} // namespace
+
+std::optional<std::string> TWordListStore::MergeCopy(const TConflictCopy& copy,
+                                                     TFileStamp& copyStamp,
+                                                     TMergedCopies& outcome) {
+    const std::string copyFile = copy.Path.string();
+    bool cut = false;
+    TMergedLines result;
+    const auto unite = [&](TLineSource& theirs, bool dropLastLine) {
         TTextLines ours(list_.Text());
         // The merge never holds more than both sides together; room reserved
         // and never written costs no memory.
-        return MergeLines(base ? &*base : nullptr, ours, theirs,
-                          list_.Text().size() + static_cast<std::size_t>(copyStamp.Size));
+        const std::size_t reserve = list_.Text().size() + static_cast<std::size_t>(copyStamp.Size);
+        if (!dropLastLine)
+            return UniteLines(ours, theirs, reserve);
+        TAllButLastLine whole(theirs);
+        return UniteLines(ours, whole, reserve);
     };
-    TMergedLines result;
     try {
         TFileLines theirs(copyFile);
         copyStamp = theirs.Stamp();
+        cut = EndsMidLine(copyFile, copyStamp);
         try {
-            result = merge(theirs);
+            result = unite(theirs, cut);
         } catch (const ELinesOutOfOrder&) {
             // A copy written by hand or by another program need not be sorted:
             // it is read whole and sorted first, at the cost of holding it.
-            const TFileContent content = ReadFileWithStamp(copyFile);
-            if (FindFirstByte(content.Bytes, '\0') != std::string::npos ||
-                !content.Stamp.SameContentAs(copyStamp))
-                return false;
+            TFileContent content = ReadFileWithStamp(copyFile);
+            if (!content.Stamp.SameContentAs(copyStamp))
+                return "";
+            if (FindFirstByte(content.Bytes, '\0') != std::string::npos)
+                throw ELinesOutOfOrder();
+            if (cut)
+                content.Bytes.erase(content.Bytes.find_last_of("\r\n") + 1);
             TWordList sorted;
-            sorted.LoadText(content.Bytes);
+            sorted.LoadText(std::move(content.Bytes));
             TTextLines sortedLines(sorted.Text());
-            result = merge(sortedLines);
+            result = unite(sortedLines, false);
         }
-        if (theirs.Cut() || !TFileStamp::OfFile(copyFile).SameContentAs(copyStamp))
-            return false;
+        if (!TFileStamp::OfFile(copyFile).SameContentAs(copyStamp))
+            return "";
+        if (theirs.Cut())
+            return std::string("it holds a NUL byte, as a damaged file or one saved as UTF-16 "
+                               "does, so its terms were not added");
     } catch (const EFileError&) {
-        return false;
+        return std::string("it cannot be read");
     } catch (const ELinesOutOfOrder&) {
-        // Only a base that was not saved by this program can be out of order.
-        return false;
+        return std::string("it holds a NUL byte, as a damaged file or one saved as UTF-16 does, "
+                           "so its terms were not added");
+    } catch (const std::exception&) {
+        return "it is too large for the memory there is (" + Megabytes(copyStamp.Size) +
+               "), so its terms were not added";
     }
-    if (onlyIfNothingNew && result.Added + result.Removed > 0)
-        return false;
     if (observer_)
         observer_->ListAboutToBeReplaced();
     list_.Clear();
@@ -516,11 +689,58 @@ bool TWordListStore::MergeCopy(const TConflictCopy& copy, bool onlyIfNothingNew,
     if (observer_)
         observer_->ListReplaced();
     if (!built)
-        return false;
+        return "it is too large for the memory there is (" + Megabytes(copyStamp.Size) +
+               "), so its terms were not added";
     ++outcome.Copies;
     outcome.NewestTime = DescribeCopyTime(copy.When);
     outcome.Added += result.Added;
-    outcome.Removed += result.Removed;
-    outcome.WithoutBase = outcome.WithoutBase || !withBase;
-    return true;
+    if (cut)
+        return std::string("its last line is cut short, so all but that line was added, and "
+                           "the copy was kept");
+    return std::nullopt;
+}
+
+// The sync tool may have taken this computer's own last version out of the
+// name and kept it as a copy: then that version is what the learner last saw
+// here, and what the merge did is counted against it.
+void TWordListStore::CountAgainstOwnCopy(
+    const std::vector<std::pair<std::filesystem::path, TFileStamp>>& merged,
+    TMergedCopies& outcome) const {
+    for (const auto& [path, stamp] : merged) {
+        if (!ownStamp_.Exists || !stamp.SameContentAs(ownStamp_))
+            continue;
+        try {
+            TFileLines own(path.string());
+            TTextLines now(list_.Text());
+            const TLineDifference difference = CountDifference(own, now);
+            outcome.Removed = difference.OnlyInFirst;
+            outcome.Added = difference.OnlyInSecond;
+        } catch (const std::exception&) {
+            // Counted against the list as the program held it, then.
+        }
+        return;
+    }
+}
+
+std::optional<std::string> TWordListStore::UndoableMerge() const {
+    const std::optional<TMergeUndo::TKept> kept = undo_.Newest(NowMs());
+    if (!kept)
+        return std::nullopt;
+    return kept->CopyTime;
+}
+
+std::size_t TWordListStore::UndoMerge() {
+    const std::optional<TMergeUndo::TKept> kept = undo_.Newest(NowMs());
+    if (!kept)
+        return 0;
+    std::size_t putBack = 0;
+    for (const std::string& line : kept->TakenOut) {
+        // Put back already, by hand or by a merge undone on another computer.
+        if (list_.Find(line) < list_.Count())
+            continue;
+        Add(line);
+        ++putBack;
+    }
+    undo_.Forget(*kept);
+    return putBack;
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "FileStamp.h"
-#include "SyncHistory.h"
+#include "MergeUndo.h"
+#include "RecordRule.h"
 #include "TextFile.h"
 #include "WordList.h"
+#include "records/ChangeRecord.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +19,14 @@
 class TFolderLock;
 struct TConflictCopy;
 class TWordListObserver;
+
+// Where a computer keeps what it needs to share a word list with others: the
+// name under which it notes its changes beside the list, and the folder outside
+// the synced one where it keeps what merges took out. Empty for none.
+struct TSyncPlace {
+    std::string Device;
+    std::optional<std::filesystem::path> StateFolder;
+};
 
 // The word list together with its file, data.txt. The file is the truth: other
 // copies of the program, a sync tool or an editor may replace it at any time.
@@ -27,6 +38,13 @@ class TWordListObserver;
 // version goes back in place, and the change is made to it. A file that was not
 // read whole (unreadable, cut short by a NUL byte, still being written, or too
 // large for the memory there is) is never written over.
+//
+// Each change the store makes is also noted in this computer's record of
+// changes beside the file (records/changes-<DEVICE>.txt), which a sync tool
+// carries to the other computers as it does the file. The records of every
+// computer together say which lines were added and which deleted: the list is
+// kept to what they say whenever the file or a record changes, and they decide
+// what a merge of the conflict copies a sync tool leaves takes out.
 class TWordListStore final {
   public:
     // How the last reading of the file went.
@@ -74,11 +92,13 @@ class TWordListStore final {
     TReading Reading() const { return reading_; }
     const TWordList& List() const { return list_; }
     const std::string& FileName() const { return fileName_; }
+    // Where the records of every computer's changes lie.
+    std::filesystem::path RecordsFolder() const { return record_.Files().Folder(); }
     // The observer is told of every change to the list; null for none.
     void SetObserver(TWordListObserver* observer) { observer_ = observer; }
-    // What this computer remembers of the list for merging conflict copies;
-    // none by default. Set before Load.
-    void SetSyncHistory(TSyncHistory history) { history_ = std::move(history); }
+    // None by default: nothing is noted and no merge can be undone, but the
+    // records of other computers still count. Set before Load.
+    void SetSync(const TSyncPlace& place);
     // Called at the moments of a reading or a save at which another program may
     // change the file; none by default.
     void SetFileSteps(TFileSteps steps) { steps_ = std::move(steps); }
@@ -103,32 +123,55 @@ class TWordListStore final {
     // written, or a lock held by another copy, makes it NotYet.
     TFollowing FollowFile();
 
+    // What the records did to the list at its last reading or following:
+    // lines put back that a sync tool or another program had lost, lines
+    // deleted on another computer taken out.
+    const TRecordsApplied& RecordsApplied() const { return recordsApplied_; }
+
+    // A copy of the file that is left where it is, and why.
+    struct TLeftCopy {
+        std::string Name;
+        std::string Why;
+    };
     // What merging the conflict copies came to.
     struct TMergedCopies {
         // The copies merged and removed, the newest one's time as its name
-        // gives it (DescribeCopyTime), and what the merge did to the list.
+        // gives it (DescribeCopyTime), and what the merge did to the list:
+        // counted against what this computer held before.
         std::size_t Copies = 0;
         std::string NewestTime;
         std::size_t Added = 0;
         std::size_t Removed = 0;
-        // No earlier version was known to both sides: every line of each was kept.
-        bool WithoutBase = false;
-        // Copies are left for now: another computer is expected to merge them,
-        // or the file or the lock was busy. They are to be looked at again
+        // Terms edited in two ways, whose forms are now both in the list.
+        std::vector<TTwoForms> TwoForms;
+        // What was taken out can be put back (UndoMerge).
+        bool Undoable = false;
+        // Copies not merged, each with its reason; each is told of once.
+        std::vector<TLeftCopy> Left;
+        // The file or the lock was busy: the copies are to be looked at again
         // after this long.
         std::optional<std::chrono::seconds> LookAgainIn;
     };
     // Merges each conflict copy of the file that a sync tool has put beside it
     // (ConflictCopies.h) into the newest file, oldest copy first, saves the
-    // result, and only then removes the copies it merged. A copy is merged at
-    // once when it is this computer's own last save (this computer lost the
-    // conflict) or when there is no base to merge from; a copy of another
-    // computer's save is left to that computer for a minute. Works under the
-    // lock like every change, and merges nothing into a file that was not read
-    // whole. A copy that cannot be read whole, or changes meanwhile, is left
-    // where it is. Throws EFileError "Cannot create file <name>" when the save
-    // fails; the copies then stay.
+    // result, and only then removes the copies it merged. The merge keeps every
+    // line of both and then what the records say, so that a line is only taken
+    // out where a record shows it deleted; the last line of a copy that has no
+    // line break is cut short, and is not taken. The lines taken out are kept
+    // for UndoMerge first. Works under the lock like every change, and merges
+    // nothing into a file that was not read whole. A copy that cannot be read
+    // whole, is too large for the memory there is, or changes meanwhile, is left
+    // where it is, and so is one with a cut last line. Throws EFileError "Cannot
+    // create file <name>" when the save fails; the copies then stay.
     TMergedCopies MergeConflictCopies();
+
+    // The newest merge that took terms out (or following the records of other
+    // computers that did), within the time it can be undone: the time of its
+    // copy as DescribeCopyTime gives it, empty where there was no copy.
+    std::optional<std::string> UndoableMerge() const;
+    // Puts back the terms the newest such merge took out, noted as added by
+    // this computer, so that they stay; returns how many. Refused as any change.
+    std::size_t UndoMerge();
 
   private:
     struct TChange {
@@ -167,12 +210,23 @@ class TWordListStore final {
     std::string BeingWrittenRefusal() const;
     // How long the copy is yet left to another computer; nothing when it is to
     // be merged now.
-    std::optional<std::chrono::seconds> TurnLeftToOthers(const TConflictCopy& copy) const;
-    // Merges the copy into the list; false, with the list as it was, when the
-    // copy could not be read whole, or when it holds something new and only a
-    // copy that holds nothing new is wanted.
-    bool MergeCopy(const TConflictCopy& copy, bool onlyIfNothingNew, TFileStamp& copyStamp,
-                   TMergedCopies& outcome);
+    // Merges the copy into the list: nothing when it was; the reason, with the
+    // list as it was, when it could not be; an empty reason when it changed
+    // while it was read, and is to be looked at again. A copy with a cut last
+    // line is merged without that line, and its reason for staying is given.
+    std::optional<std::string> MergeCopy(const TConflictCopy& copy, TFileStamp& copyStamp,
+                                         TMergedCopies& outcome);
+    // Merges the copies of the file under the lock.
+    void MergeCopiesLocked(const std::filesystem::path& file, TMergedCopies& outcome);
+    void
+    CountAgainstOwnCopy(const std::vector<std::pair<std::filesystem::path, TFileStamp>>& merged,
+                        TMergedCopies& outcome) const;
+    // Makes the list what the records say; true when that changed it. What it
+    // takes out is kept for UndoMerge where asked.
+    bool ApplyRecordsToList(bool tellObserver, bool keepWhatGoes);
+    // Notes the change in this computer's record, once it is saved.
+    void NoteInRecord(const TChange& change);
+    static std::int64_t NowMs();
     // Makes the change to the list, telling the observer if there is one; a
     // line to remove that is not there is passed over. Returns the index of the
     // added line.
@@ -183,13 +237,15 @@ class TWordListStore final {
     // Takes the change last made back out of the list and out of the changes
     // to save.
     void TakeBackLastChange();
-    std::size_t CountOf(std::string_view line) const;
     void RefuseUnlessReadWhole() const;
+    bool SameStampMayHideAChange(const TFileStamp& current) const;
 
     std::string fileName_;
     TWordList list_;
     TReading reading_ = TReading::Missing;
     TFileStamp stamp_;
+    // The version this computer last read at start-up or saved itself.
+    TFileStamp ownStamp_;
     // The lines the list holds before a NUL byte cut it short.
     std::size_t linesBeforeNul_ = 0;
     // For an Unfinished reading: how large the file was, and whether the list
@@ -201,5 +257,13 @@ class TWordListStore final {
     std::vector<TChange> unsaved_;
     TWordListObserver* observer_ = nullptr;
     TFileSteps steps_;
-    TSyncHistory history_;
+    TChangeRecord record_;
+    // No device: this computer's changes are not noted.
+    bool noting_ = false;
+    // The records as they were when the list was last made to follow them.
+    std::string recordsSignature_;
+    TRecordsApplied recordsApplied_;
+    TMergeUndo undo_;
+    // The copies already told of as left, so that each is told of once.
+    std::vector<std::string> toldLeft_;
 };

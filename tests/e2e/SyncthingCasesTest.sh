@@ -41,21 +41,10 @@ expect_removed() {
     done
 }
 
-# The side's window shows the line: the hidden export writes the list as the
-# window holds it.
-window_holds() {
-    local side=$1 line=$2
-    export_word_list "${main_window[$side]}" "$work/$side"
-    LC_ALL=C grep -q "^$line"$'\r$' "$work/$side/exported.txt"
-}
-
-copies_seen() {
-    sort -u "$work/copies-seen" | wc -l
-}
 # The two part, and the copies seen so far are noted: a case made apart must
 # make a conflict copy, or it tried no merge.
 part_for_case() {
-    copies_before=$(copies_seen)
+    copies_before=$(copies_made | wc -l)
     part
 }
 
@@ -77,6 +66,7 @@ describe_side() {
 }
 
 failed_cases=()
+record_copies_told=0
 # Waits for the two sides to settle and compares each with the hand merge.
 check_case() {
     local name=$1 made_apart=${2:-} problems=()
@@ -86,9 +76,9 @@ check_case() {
     lines_of "$work/b/data.txt" >"$work/seen-b"
     cmp -s "$expected" "$work/seen-a" || problems+=("a's data.txt is not the merge by hand")
     cmp -s "$expected" "$work/seen-b" || problems+=("b's data.txt is not the merge by hand")
-    [ ! -s "$work/record-copies-seen" ] ||
-        problems+=("a conflict copy was made of $(sort -u "$work/record-copies-seen" | tr '\n' ' ')")
-    [ -z "$made_apart" ] || [ "$(copies_seen)" -gt "$copies_before" ] ||
+    [ "$(record_copies_made | wc -l)" -eq "$record_copies_told" ] ||
+        problems+=("a conflict copy was made of $(record_copies_made | tr '\n' ' ')")
+    [ -z "$made_apart" ] || [ "$(copies_made | wc -l)" -gt "$copies_before" ] ||
         problems+=("no conflict copy came about, so no merge was tried")
     if [ ${#problems[@]} -eq 0 ]; then
         echo "passed: $name ($((SECONDS - started_at)) s to settle)"
@@ -103,7 +93,7 @@ check_case() {
     # The next cases go on from the list the two agree on.
     settled || fail "$name: the two sides disagree, and the cases cannot go on"
     cp "$work/seen-a" "$expected"
-    : >"$work/record-copies-seen"
+    record_copies_told=$(record_copies_made | wc -l)
 }
 
 start_side a

@@ -6,9 +6,9 @@
 # in the window steps (WindowSteps.sh), and exits 77 where Syncthing cannot be
 # started.
 #
-# Every conflict copy that comes about on either side is noted, as it is seen,
-# in $work/copies-seen; any conflict copy of a file under records/ in
-# $work/record-copies-seen.
+# copies_made names every conflict copy of data.txt that has come about on
+# either side so far, and record_copies_made every conflict copy of a file under
+# records/, however briefly each stayed.
 
 program=$(realpath "$1")
 data=$(realpath "$2")
@@ -31,17 +31,15 @@ until_true_for 60 test -f "$work/b/reference.txt" || fail "the shipped files did
 until_true_for 60 pair_in_sync || fail "the two folders did not come into sync"
 
 copy_name='^data(\.sync-conflict-| \(.*conflicted copy)'
-: >"$work/copies-seen"
-: >"$work/record-copies-seen"
-(
-    while :; do
-        ls "$work/a" "$work/b" | grep -E "$copy_name" >>"$work/copies-seen" || true
-        find "$work/a/records" "$work/b/records" -name '*sync-conflict*' \
-            >>"$work/record-copies-seen" 2>/dev/null || true
-        sleep 0.02
-    done
-) &
+python3 "$(dirname "${BASH_SOURCE[0]}")/NamesAppearing.py" "$work/a" "$work/b" >"$work/names-seen" &
 programs+=("$!")
+until_true_for 10 grep -qx watching "$work/names-seen" || fail "the folders could not be watched"
+copies_made() {
+    sed 's|.*/||' "$work/names-seen" | { grep -E "$copy_name" || true; } | sort -u
+}
+record_copies_made() {
+    { grep -E '/records/.*sync-conflict' "$work/names-seen" || true; } | sort -u
+}
 
 declare -A pid main_window
 start_side() {
@@ -66,7 +64,16 @@ settled() {
 }
 settle() {
     until_true_for 150 settled ||
-        fail "$1: the two sides did not settle: $(ls "$work/a" "$work/b" | tr '\n' ' ')"
+        fail "$1: the two sides did not settle: $(ls "$work/a" "$work/b" | tr '\n' ' ')" \
+            "$(diff "$work/a/data.txt" "$work/b/data.txt" | head -n 20)" \
+            "$(tail -n 5 "$work"/a/records/* "$work"/b/records/* 2>&1)"
+}
+# The side's window shows the line: the hidden export writes the list as the
+# window holds it.
+window_holds() {
+    local side=$1 line=$2
+    export_word_list "${main_window[$side]}" "$work/$side"
+    LC_ALL=C grep -q "^$line"$'\r$' "$work/$side/exported.txt"
 }
 expect_on_both() {
     local line

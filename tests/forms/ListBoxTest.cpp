@@ -1,3 +1,4 @@
+#include "Eventually.h"
 #include "FormsTest.h"
 
 #include "forms/Unit2.h"
@@ -196,8 +197,7 @@ TEST_F(ListBoxTest, AReloadOfTheWordListLeavesTheStatusLineAlone) {
     ASSERT_EQ(StatusLine(), "dog = perro");
     folder.Write("data.txt.new", "ant = hormiga\r\nbee = abeja\r\ndog = perro\r\n");
     std::filesystem::rename(folder.File("data.txt.new"), folder.File("data.txt"));
-    QTRY_COMPARE(Form1().ListBox1->model()->rowCount(), 3);
-    QTest::qWait(200);
+    ASSERT_EVENTUALLY_EQ(Form1().ListBox1->model()->rowCount(), 3);
     EXPECT_EQ(Form1().SelectedEntry(), std::optional<std::size_t>(0));
     EXPECT_EQ(StatusLine(), "dog = perro");
 }

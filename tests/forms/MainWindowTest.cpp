@@ -1,3 +1,4 @@
+#include "Eventually.h"
 #include "FormsTest.h"
 
 #include "forms/Unit2.h"
@@ -355,7 +356,7 @@ TEST_F(MainWindowTest, FollowsADataFileReplacedWhileItRuns) {
     ASSERT_EQ(Form1().Edit2->Text(), QStringLiteral("house = casa"));
     folder.Write("data.txt.new", "ant = hormiga\r\nhouse = casa\r\n");
     std::filesystem::rename(folder.File("data.txt.new"), folder.File("data.txt"));
-    QTRY_COMPARE(Form1().ListBox1->model()->rowCount(), 2);
+    ASSERT_EVENTUALLY_EQ(Form1().ListBox1->model()->rowCount(), 2);
     EXPECT_EQ(Form1().SelectedEntry(), std::optional<std::size_t>(1));
     EXPECT_EQ(Form1().Edit2->Text(), QStringLiteral("house = casa"));
 
@@ -363,7 +364,7 @@ TEST_F(MainWindowTest, FollowsADataFileReplacedWhileItRuns) {
     EXPECT_EQ(folder.Read("data.txt"), "ant = hormiga\r\n");
     // And once more, now that the program's own save replaced the file.
     folder.Write("data.txt", "ant = hormiga\r\nbee = abeja\r\n");
-    QTRY_COMPARE(Form1().ListBox1->model()->rowCount(), 2);
+    EXPECT_EVENTUALLY_EQ(Form1().ListBox1->model()->rowCount(), 2);
     EXPECT_TRUE(boxes.size() == 1u) << "only the question was asked";
 }
 
@@ -371,7 +372,7 @@ TEST_F(MainWindowTest, FollowsADataFileReplacedWhileItRuns) {
 // the list stays, and the next change writes it back.
 TEST_F(MainWindowTest, ARemovedDataFileIsFollowedQuietly) {
     std::filesystem::remove(folder.File("data.txt"));
-    QTest::qWait(500);
+    ASSERT_EVENTUALLY_EQ(Form1().Store().Reading() == TWordListStore::TReading::Missing, true);
     EXPECT_TRUE(boxes.empty()) << boxes.front().Text.toStdString();
     EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 6);
     ClickRow(*Form1().ListBox1, 0);

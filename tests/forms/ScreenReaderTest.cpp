@@ -1,6 +1,7 @@
 // What an assistive tool reads of the windows through Qt's accessibility
 // interfaces, without a tool running. Orca itself reading the real program is
 // tests/accessibility/SpokenTest.sh.
+#include "Eventually.h"
 #include "FormsTest.h"
 
 #include "ui/Announcement.h"
@@ -12,6 +13,7 @@
 #include <QAccessible>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -148,7 +150,10 @@ TEST_F(ScreenReaderTest, AnAnnouncementWaitsForTheFocusToComeToItsWindow) {
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     Announce(Form1(), QStringLiteral("Deleted: cat = gato"));
-    QTest::qWait(50);
+    // Said at once, it would be shown by a step queued before this one.
+    bool queuedStepsRan = false;
+    QTimer::singleShot(0, &Form1(), [&queuedStepsRan] { queuedStepsRan = true; });
+    ASSERT_EVENTUALLY_EQ(queuedStepsRan, true);
     const auto announcer = [this] {
         for (QWidget* child : Form1().findChildren<QWidget*>())
             if (QAccessibleInterface* read = Interface(child);

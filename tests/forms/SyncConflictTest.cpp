@@ -1,10 +1,14 @@
+#include "Eventually.h"
 #include "FormsTest.h"
 
 #include "ui/LineField.h"
 #include "ui/ListBox.h"
 
-#include <QTest>
+#include "records/ChangeRecord.h"
 
+#include <QAction>
+
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -36,13 +40,72 @@ TEST_F(FormsTest, AConflictCopyThatAppearsWhileTheProgramRunsIsMergedAtOnce) {
     folder.Write("data (conflicted copy 2026-12-21 071500).txt.part", kWords + "zebra = cebra\r\n");
     std::filesystem::rename(folder.File("data (conflicted copy 2026-12-21 071500).txt.part"),
                             folder.File("data (conflicted copy 2026-12-21 071500).txt"));
-    QTRY_COMPARE(Form1().ListBox1->model()->rowCount(), 4);
+    ASSERT_EVENTUALLY_EQ(Form1().ListBox1->model()->rowCount(), 4);
     EXPECT_EQ(folder.Read("data.txt"), kWords + "zebra = cebra\r\n");
-    QTRY_VERIFY(
-        !std::filesystem::exists(folder.File("data (conflicted copy 2026-12-21 071500).txt")));
+    ASSERT_EVENTUALLY_EQ(
+        std::filesystem::exists(folder.File("data (conflicted copy 2026-12-21 071500).txt")),
+        false);
     EXPECT_TRUE(Form1().Edit2->Text().startsWith(QStringLiteral(
         "1 term from your other computer was added (sync conflict of 21 Dec 07:15)")))
         << Form1().Edit2->Text().toStdString();
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The program as the quelvana command starts it: noting its changes as this
+// computer's, and keeping what a merge takes out.
+class SyncedFormsTest : public FormsTest {
+  protected:
+    void StartSynced() {
+        Start([this] {
+            TWordListStore store("data.txt");
+            store.SetSync({"AAAAAAAA", state.Path()});
+            store.Load();
+            return store;
+        });
+    }
+    // The other computer's record of a change to the list arrives.
+    void OtherComputerNotes(bool removed, const std::string& line) {
+        TChangeRecord("records-arriving", "BBBBBBBB")
+            .Note({{removed, line, removed ? 0u : 1u, std::nullopt}},
+                  std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count());
+        std::filesystem::create_directories(folder.Path() / "records");
+        std::filesystem::rename(folder.Path() / "records-arriving/records/changes-BBBBBBBB.txt",
+                                folder.Path() / "records/changes-BBBBBBBB.txt");
+    }
+
+    TTemporaryFolder state;
+};
+
+TEST_F(SyncedFormsTest, ADeleteMadeOnTheOtherComputerWhileTheProgramRunsIsMadeHereToo) {
+    WriteFiles(kWords);
+    StartSynced();
+    ASSERT_FALSE(Form1().UndoMerge1->isVisible());
+    OtherComputerNotes(true, "dog = perro");
+    ASSERT_EVENTUALLY_EQ(Form1().ListBox1->model()->rowCount(), 2);
+    EXPECT_EQ(folder.Read("data.txt"), "cat = gato\r\nhouse = casa\r\n");
+    EXPECT_TRUE(Form1().Edit2->Text().startsWith(
+        QStringLiteral("1 term deleted on another computer was taken out")))
+        << Form1().Edit2->Text().toStdString();
+
+    // The learner wants it back.
+    ASSERT_TRUE(Form1().UndoMerge1->isVisible());
+    Form1().UndoMerge1->trigger();
+    EXPECT_EQ(folder.Read("data.txt"), kWords);
+    EXPECT_EQ(Form1().Edit2->Text(), QStringLiteral("1 term that the merge took out was put back"));
+    EXPECT_FALSE(Form1().UndoMerge1->isVisible());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SyncedFormsTest, ATermEveryRecordShowsAddedIsPutBackWhenTheFileLosesIt) {
+    WriteFiles(kWords);
+    StartSynced();
+    Form1().Store().Add("zebra = cebra");
+    // A sync tool puts an older version in place just after the save.
+    folder.ReplaceByRename("data.txt", kWords);
+    ASSERT_EVENTUALLY_EQ(folder.Read("data.txt"), kWords + "zebra = cebra\r\n");
+    EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 4);
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -1,8 +1,8 @@
-#include "wordlist/ThreeWayMerge.h"
+#include "wordlist/LineUnion.h"
 #include "TemporaryFolder.h"
+#include "records/StateFolder.h"
 #include "wordlist/ConflictCopies.h"
 #include "wordlist/LineSource.h"
-#include "wordlist/SyncHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -22,112 +22,80 @@ std::string Lines(std::initializer_list<const char*> lines) {
     return text;
 }
 
-struct TMergeCase {
+struct TUnionCase {
     const char* name;
-    friend void PrintTo(const TMergeCase& row, std::ostream* out) { *out << row.name; }
-    std::optional<std::string> base;
+    friend void PrintTo(const TUnionCase& row, std::ostream* out) { *out << row.name; }
     std::string ours;
     std::string theirs;
     std::string expected;
+    std::size_t added;
 };
 
-class ThreeWayMergeTest : public testing::TestWithParam<TMergeCase> {
+class LineUnionTest : public testing::TestWithParam<TUnionCase> {
   protected:
-    static std::string Merged(const std::optional<std::string>& baseText,
-                              const std::string& ourText, const std::string& theirText) {
-        std::optional<TTextLines> base;
-        if (baseText)
-            base.emplace(*baseText);
+    static TMergedLines United(const std::string& ourText, const std::string& theirText) {
         TTextLines ours(ourText);
         TTextLines theirs(theirText);
-        return MergeLines(base ? &*base : nullptr, ours, theirs).Text;
+        return UniteLines(ours, theirs);
     }
 };
 
-TEST_P(ThreeWayMergeTest, EveryChangeOfEitherSideIsKept) {
-    const TMergeCase& row = GetParam();
-    EXPECT_EQ(Merged(row.base, row.ours, row.theirs), row.expected);
+TEST_P(LineUnionTest, EveryLineOfEitherSideIsKept) {
+    const TUnionCase& row = GetParam();
+    const TMergedLines united = United(row.ours, row.theirs);
+    EXPECT_EQ(united.Text, row.expected);
+    EXPECT_EQ(united.Added, row.added);
 }
 
-TEST_P(ThreeWayMergeTest, TheSidesTakeEachOthersPlaceForTheSameBytes) {
+TEST_P(LineUnionTest, TheSidesTakeEachOthersPlaceForTheSameBytes) {
     // Two computers that merge the same copy each hold the other's version as
     // theirs: both must write the same file.
-    const TMergeCase& row = GetParam();
-    EXPECT_EQ(Merged(row.base, row.theirs, row.ours), row.expected);
+    const TUnionCase& row = GetParam();
+    EXPECT_EQ(United(row.theirs, row.ours).Text, row.expected);
 }
 
 const std::string kShipped = Lines({"cat = gato", "dog = perro", "house = casa(la)"});
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ThreeWayMergeTest,
+    Cases, LineUnionTest,
     testing::Values(
-        TMergeCase{"EachSideAddsATerm", kShipped,
+        TUnionCase{"EachSideAddsATerm",
                    Lines({"bird = p\xE1jaro", "cat = gato", "dog = perro", "house = casa(la)"}),
                    Lines({"cat = gato", "dog = perro", "eel = anguila", "house = casa(la)"}),
                    Lines({"bird = p\xE1jaro", "cat = gato", "dog = perro", "eel = anguila",
-                          "house = casa(la)"})},
-        TMergeCase{"BothAddTheSameTermOnce", kShipped,
+                          "house = casa(la)"}),
+                   1},
+        TUnionCase{"BothAddTheSameTermOnce",
                    Lines({"cat = gato", "dog = perro", "eel = anguila", "house = casa(la)"}),
                    Lines({"cat = gato", "dog = perro", "eel = anguila", "house = casa(la)"}),
-                   Lines({"cat = gato", "dog = perro", "eel = anguila", "house = casa(la)"})},
-        TMergeCase{"ADeleteOnOneSideStaysDeleted", kShipped,
-                   Lines({"cat = gato", "house = casa(la)"}), kShipped,
-                   Lines({"cat = gato", "house = casa(la)"})},
-        TMergeCase{"AnEditOnOneSideStaysMade", kShipped,
-                   Lines({"cat = gata", "dog = perro", "house = casa(la)"}), kShipped,
-                   Lines({"cat = gata", "dog = perro", "house = casa(la)"})},
-        TMergeCase{"ADeleteAndAnEditOfOtherTerms", kShipped,
-                   Lines({"cat = gato", "house = casa(la)", "zebra = cebra"}),
-                   Lines({"cat = gata", "dog = perro", "house = casa(la)"}),
-                   Lines({"cat = gata", "house = casa(la)", "zebra = cebra"})},
-        TMergeCase{"BothEditTheSameTermAndBothFormsAreKept", kShipped,
+                   Lines({"cat = gato", "dog = perro", "eel = anguila", "house = casa(la)"}), 0},
+        TUnionCase{"ALineOneSideLacksIsKept", Lines({"cat = gato", "house = casa(la)"}), kShipped,
+                   kShipped, 1},
+        TUnionCase{"BothFormsOfAnEditedTermAreKept",
                    Lines({"cat = gata", "dog = perro", "house = casa(la)"}),
                    Lines({"cat = gato(el)", "dog = perro", "house = casa(la)"}),
-                   Lines({"cat = gata", "cat = gato(el)", "dog = perro", "house = casa(la)"})},
-        TMergeCase{"BothDeleteTheSameTerm", kShipped, Lines({"cat = gato", "house = casa(la)"}),
-                   Lines({"cat = gato", "house = casa(la)"}),
-                   Lines({"cat = gato", "house = casa(la)"})},
-        TMergeCase{"OneDeletesWhatTheOtherEdited", kShipped,
-                   Lines({"cat = gato", "house = casa(la)"}),
-                   Lines({"cat = gato", "dog = perro(el)", "house = casa(la)"}),
-                   Lines({"cat = gato", "dog = perro(el)", "house = casa(la)"})},
-        TMergeCase{"ARepeatedLineAddedOnOneSide", kShipped,
+                   Lines({"cat = gata", "cat = gato(el)", "dog = perro", "house = casa(la)"}), 1},
+        TUnionCase{"ARepeatedLineAsOftenAsTheSideThatRepeatsIt",
                    Lines({"cat = gato", "cat = gato", "dog = perro", "house = casa(la)"}), kShipped,
-                   Lines({"cat = gato", "cat = gato", "dog = perro", "house = casa(la)"})},
-        TMergeCase{"WithoutABaseNothingIsLost", std::nullopt,
-                   Lines({"cat = gato", "house = casa(la)"}),
-                   Lines({"cat = gata", "dog = perro", "house = casa(la)"}),
-                   Lines({"cat = gata", "cat = gato", "dog = perro", "house = casa(la)"})},
-        TMergeCase{"WithoutABaseAnEmptySideTakesTheOther", std::nullopt, "", kShipped, kShipped},
-        TMergeCase{"EmptyLinesAndCaseAreLinesOfTheirOwn", kShipped,
+                   Lines({"cat = gato", "cat = gato", "dog = perro", "house = casa(la)"}), 0},
+        TUnionCase{"AnEmptySideTakesTheOther", "", kShipped, kShipped, 3},
+        TUnionCase{"EmptyLinesAndCaseAreLinesOfTheirOwn",
                    Lines({"", "Cat = gato", "cat = gato", "dog = perro", "house = casa(la)"}),
                    Lines({"cat = gato", "dog = perro", "house = casa(la)", "zorro = fox"}),
                    Lines({"", "Cat = gato", "cat = gato", "dog = perro", "house = casa(la)",
-                          "zorro = fox"})},
-        TMergeCase{"LoneCrAndLfAreReadAsTheFileFormReadsThem", kShipped,
+                          "zorro = fox"}),
+                   1},
+        TUnionCase{"LoneCrAndLfAreReadAsTheFileFormReadsThem",
                    "cat = gato\rdog = perro\reel = anguila\rhouse = casa(la)",
                    "cat = gato\ndog = perro\nhouse = casa(la)\n",
-                   Lines({"cat = gato", "dog = perro", "eel = anguila", "house = casa(la)"})}),
-    [](const testing::TestParamInfo<TMergeCase>& info) { return std::string(info.param.name); });
+                   Lines({"cat = gato", "dog = perro", "eel = anguila", "house = casa(la)"}), 0}),
+    [](const testing::TestParamInfo<TUnionCase>& info) { return std::string(info.param.name); });
 
-TEST(ThreeWayMergeCountTest, CountsWhatCameInAndWhatWent) {
-    const std::string ourText = Lines({"cat = gato", "dog = perro", "house = casa(la)"});
-    const std::string theirText =
-        Lines({"bird = p\xE1jaro", "cat = gata", "house = casa(la)", "zebra = cebra"});
-    TTextLines base(kShipped);
-    TTextLines ours(ourText);
-    TTextLines theirs(theirText);
-    const TMergedLines merged = MergeLines(&base, ours, theirs);
-    EXPECT_EQ(merged.Added, 3u) << "the bird, the edited cat and the zebra";
-    EXPECT_EQ(merged.Removed, 2u) << "the old cat and the dog";
-}
-
-TEST(ThreeWayMergeCountTest, ASideOutOfOrderIsRefused) {
+TEST(LineUnionCountTest, ASideOutOfOrderIsRefused) {
     const std::string outOfOrder = Lines({"dog = perro", "cat = gato"});
-    TTextLines base(kShipped);
     TTextLines ours(kShipped);
     TTextLines theirs(outOfOrder);
-    EXPECT_THROW(MergeLines(&base, ours, theirs), ELinesOutOfOrder);
+    EXPECT_THROW(UniteLines(ours, theirs), ELinesOutOfOrder);
 }
 
 // A file read in pieces gives the same lines as one read whole, wherever the
@@ -188,8 +156,21 @@ INSTANTIATE_TEST_SUITE_P(
         TCopyNameCase{"Dropbox", "data (Alice's conflicted copy 2026-12-21).txt", "20261221"},
         TCopyNameCase{"DropboxsSecondCopy", "data (Alice's conflicted copy 2026-12-21) (1).txt",
                       "20261221"},
-        TCopyNameCase{"NextcloudsSecondCopy", "data (conflicted copy 2026-12-21 060102) (2).txt",
+        TCopyNameCase{"SyncthingsCopyOfACopy",
+                      "data.sync-conflict-20261220-101010-AAAAAAA.sync-conflict-20261221-060102-"
+                      "ABCDEF7.txt",
                       "20261221060102"},
+        TCopyNameCase{"OlderOwnCloud", "data_conflict-20261221-060102.txt", "20261221060102"},
+        TCopyNameCase{"DropboxWithATypographicApostrophe",
+                      "data (Alice\xE2\x80\x99s conflicted copy 2026-12-21).txt", "20261221"},
+        TCopyNameCase{"ALearnersBackupThatSaysSo",
+                      "data (my own backup, not a conflicted copy).txt", std::nullopt},
+        TCopyNameCase{"ConflictedCopyWithoutATime", "data (conflicted copy).txt", std::nullopt},
+        TCopyNameCase{"NextcloudNumbersNoCopy", "data (conflicted copy 2026-12-21 060102) (2).txt",
+                      std::nullopt},
+        TCopyNameCase{"OneDrivesFormIsNoConflictCopy", "data-MYLAPTOP.txt", std::nullopt},
+        TCopyNameCase{"LowerCaseDevice", "data.sync-conflict-20261221-060102-abcdef7.txt",
+                      std::nullopt},
         TCopyNameCase{"TheListItself", "data.txt", std::nullopt},
         TCopyNameCase{"ALearnersFileOfSimilarWords", "data (my conflicted copyist).txt",
                       std::nullopt},
@@ -227,27 +208,43 @@ TEST(ConflictCopiesTest, TheTimeReadsAsALearnerSaysIt) {
     EXPECT_EQ(DescribeCopyTime("20261399"), "");
 }
 
-// The history of a word list lies in the learner's state folder, one folder for
-// each word list's folder, never in the synced folder itself.
-TEST(SyncHistoryTest, LiesUnderTheStateFolderKeyedByTheListsFolder) {
+TEST(ConflictCopiesTest, OneDrivesFormIsOnlyACapitalComputerName) {
+    EXPECT_TRUE(LooksLikeOneDriveCopy("data-MYLAPTOP.txt", "data.txt"));
+    EXPECT_TRUE(LooksLikeOneDriveCopy("data-DESKTOP-4F2K.txt", "data.txt"));
+    EXPECT_FALSE(LooksLikeOneDriveCopy("data-old.txt", "data.txt"));
+    EXPECT_FALSE(LooksLikeOneDriveCopy("data-2026.txt", "data.txt"));
+    EXPECT_FALSE(LooksLikeOneDriveCopy("data-ABCDEFGHIJKLMNOP.txt", "data.txt"));
+}
+
+// What this computer keeps of a word list lies in the learner's state folder,
+// one folder for each word list's folder, never in the synced folder itself.
+TEST(StateFolderTest, EachFolderHasItsOwnWhateverItsName) {
     TTemporaryFolder folder;
     const char* const stateHome = std::getenv("XDG_STATE_HOME");
     const std::string savedStateHome = stateHome ? stateHome : "";
     ::setenv("XDG_STATE_HOME", "/state home", 1);
-    const auto history = TSyncHistory::DefaultFolderFor(folder.Path());
-    const auto other = TSyncHistory::DefaultFolderFor(folder.Path() / "other");
+    std::vector<std::filesystem::path> kept;
+    for (const std::string& name :
+         std::vector<std::string>{"my words", "my_words", "a%2Fb", "a/b", std::string(300, 'x')})
+        kept.push_back(StateFolderFor(folder.Path() / name).value());
+    const auto state = ProgramStateFolder();
     ::setenv("XDG_STATE_HOME", "relative/state", 1);
-    const auto relative = TSyncHistory::DefaultFolderFor(folder.Path());
+    const auto relative = ProgramStateFolder();
     if (stateHome)
         ::setenv("XDG_STATE_HOME", savedStateHome.c_str(), 1);
     else
         ::unsetenv("XDG_STATE_HOME");
 
-    ASSERT_TRUE(history && other);
-    EXPECT_EQ(history->parent_path(), std::filesystem::path("/state home/quelvana"));
-    EXPECT_NE(*history, *other);
+    EXPECT_EQ(state, std::filesystem::path("/state home/quelvana"));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_TRUE(kept[i].string().starts_with("/state home/quelvana/")) << kept[i];
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(kept[i], kept[j]);
+        for (const auto& piece : kept[i])
+            EXPECT_LE(piece.string().size(), 255u) << kept[i];
+    }
     if (const char* home = std::getenv("HOME"); home && *home && relative) {
-        EXPECT_EQ(relative->parent_path(), std::filesystem::path(home) / ".local/state/quelvana")
+        EXPECT_EQ(*relative, std::filesystem::path(home) / ".local/state/quelvana")
             << "a relative XDG_STATE_HOME is passed over";
     }
 }

@@ -1,4 +1,4 @@
-#include "ThreeWayMerge.h"
+#include "LineUnion.h"
 
 #include "Collation.h"
 
@@ -45,46 +45,49 @@ class TSortedSource final {
     std::optional<std::string_view> head_;
 };
 
-std::size_t MergedCount(bool haveBase, std::size_t base, std::size_t ours, std::size_t theirs) {
-    if (haveBase && ours == base)
-        return theirs;
-    if (haveBase && theirs == base)
-        return ours;
-    return std::max(ours, theirs);
+// Goes through both sources in the list's order, giving each line once with
+// how often each source holds it.
+template <typename TEach>
+void ForEachLine(TLineSource& one, TLineSource& other, const TEach& each) {
+    TSortedSource oneLines(&one);
+    TSortedSource otherLines(&other);
+    std::string line;
+    for (;;) {
+        // The first line of both: lines equal under the order are the same
+        // bytes, so each line is met at one moment in both sources.
+        const TSortedSource* first = nullptr;
+        for (const TSortedSource* source : {&oneLines, &otherLines})
+            if (!source->AtEnd() && (!first || EntryLess(source->Head(), first->Head())))
+                first = source;
+        if (!first)
+            return;
+        line.assign(first->Head());
+        const std::size_t inOne = oneLines.Take(line);
+        each(std::string_view(line), inOne, otherLines.Take(line));
+    }
 }
 
 } // namespace
 
-TMergedLines MergeLines(TLineSource* base, TLineSource& ours, TLineSource& theirs,
-                        std::size_t reserve) {
-    TSortedSource baseLines(base);
-    TSortedSource ourLines(&ours);
-    TSortedSource theirLines(&theirs);
+TMergedLines UniteLines(TLineSource& ours, TLineSource& theirs, std::size_t reserve) {
     TMergedLines merged;
     merged.Text.reserve(reserve);
-    std::string line;
-    for (;;) {
-        // The first line of all three: lines equal under the order are the
-        // same bytes, so each line is met at one moment in all the sources.
-        const TSortedSource* first = nullptr;
-        for (const TSortedSource* source : {&baseLines, &ourLines, &theirLines})
-            if (!source->AtEnd() && (!first || EntryLess(source->Head(), first->Head())))
-                first = source;
-        if (!first)
-            break;
-        line.assign(first->Head());
-        const std::size_t inBase = baseLines.Take(line);
-        const std::size_t inOurs = ourLines.Take(line);
-        const std::size_t inTheirs = theirLines.Take(line);
-        const std::size_t count = MergedCount(base != nullptr, inBase, inOurs, inTheirs);
-        if (count > inOurs)
-            merged.Added += count - inOurs;
-        else
-            merged.Removed += inOurs - count;
+    ForEachLine(ours, theirs, [&](std::string_view line, std::size_t inOurs, std::size_t inTheirs) {
+        const std::size_t count = std::max(inOurs, inTheirs);
+        merged.Added += count - inOurs;
         for (std::size_t copy = 0; copy < count; ++copy) {
             merged.Text.append(line);
             merged.Text.append("\r\n");
         }
-    }
+    });
     return merged;
+}
+
+TLineDifference CountDifference(TLineSource& first, TLineSource& second) {
+    TLineDifference difference;
+    ForEachLine(first, second, [&](std::string_view, std::size_t inFirst, std::size_t inSecond) {
+        difference.OnlyInFirst += inFirst > inSecond ? inFirst - inSecond : 0;
+        difference.OnlyInSecond += inSecond > inFirst ? inSecond - inFirst : 0;
+    });
+    return difference;
 }
