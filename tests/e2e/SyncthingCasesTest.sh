@@ -41,8 +41,11 @@ expect_removed() {
     done
 }
 
-# The two part, and the copies seen so far are noted: a case made apart must
-# make a conflict copy, or it tried no merge.
+# The two part, and the copies seen so far are noted. A case made apart need
+# not make a conflict copy: where a side's record of its change arrives before
+# its data.txt, the other side makes the change in its own file, and Syncthing
+# finds the two files the same. Which comes first is Syncthing's choice; the
+# case tells which it was.
 part_for_case() {
     copies_before=$(copies_made | wc -l)
     part
@@ -78,14 +81,16 @@ check_case() {
     cmp -s "$expected" "$work/seen-b" || problems+=("b's data.txt is not the merge by hand")
     [ "$(record_copies_made | wc -l)" -eq "$record_copies_told" ] ||
         problems+=("a conflict copy was made of $(record_copies_made | tr '\n' ' ')")
-    [ -z "$made_apart" ] || [ "$(copies_made | wc -l)" -gt "$copies_before" ] ||
-        problems+=("no conflict copy came about, so no merge was tried")
+    local how=""
+    if [ -n "$made_apart" ]; then
+        how=", conflict copies made: $(($(copies_made | wc -l) - copies_before))"
+    fi
     if [ ${#problems[@]} -eq 0 ]; then
-        echo "passed: $name ($((SECONDS - started_at)) s to settle)"
+        echo "passed: $name ($((SECONDS - started_at)) s to settle$how)"
         return
     fi
     {
-        echo "FAIL: $name: $(printf '%s; ' "${problems[@]}")"
+        echo "FAIL: $name: $(printf '%s; ' "${problems[@]}")${how#, }"
         describe_side a
         describe_side b
     } >&2
