@@ -56,11 +56,26 @@ holds_in() {
 no_copies_in() {
     ! ls "$work/$1" | grep -qE "$copy_name"
 }
-# Both folders hold one and the same data.txt, no conflict copy, and Syncthing
-# has nothing left to do.
-settled() {
+records_alike() {
+    if [ -e "$work/a/records" ] || [ -e "$work/b/records" ]; then
+        diff -rq "$work/a/records" "$work/b/records" >/dev/null 2>&1
+    fi
+}
+sides_alike() {
     no_copies_in a && no_copies_in b && cmp -s "$work/a/data.txt" "$work/b/data.txt" &&
-        pair_in_sync && no_copies_in a && no_copies_in b
+        records_alike && pair_in_sync && no_copies_in a && no_copies_in b
+}
+# Both folders hold one and the same data.txt and the same records, no
+# conflict copy, and Syncthing has nothing left to do; and so it stays for two
+# seconds. A side may hold the other's list for a moment before its program
+# acts on a record that comes after it, and Syncthing looks at a change a
+# second after it is made.
+settled() {
+    sides_alike || return 1
+    local list
+    list=$(cksum <"$work/a/data.txt")
+    sleep 2
+    sides_alike && [ "$(cksum <"$work/a/data.txt")" = "$list" ]
 }
 settle() {
     until_true_for 150 settled ||
@@ -90,11 +105,11 @@ expect_on_neither() {
 
 # The two instances stop talking to each other, and start again.
 part() {
-    pair_pause a
+    pair_pause a || fail "the Syncthing instance of a could not be told to part"
     until_true_for 30 eval '! pair_connected' || fail "pausing did not part the two"
 }
 meet() {
-    pair_resume a
+    pair_resume a || fail "the Syncthing instance of a could not be told to meet b again"
 }
 
 # In the side's main window: File > Add and the term typed in, with the focus
