@@ -19,6 +19,21 @@ cleanup() {
     eval "$cleanup_without_syncthing"
 }
 
+# A failure tells, besides what XSession.sh shows, what each instance was
+# doing: its connection, its folder's state and errors, and its last log lines.
+describe_session_without_syncthing=$(declare -f describe_session | tail -n +2)
+describe_session() {
+    eval "$describe_session_without_syncthing"
+    local side
+    for side in "${!st_key[@]}"; do
+        echo "syncthing $side, on a folder holding: $(ls -a "$work/$side" | tr '\n' ' ')"
+        echo "  connections: $(api "$side" GET /rest/system/connections | tr -d ' \n' | head -c 400)"
+        echo "  folder: $(api "$side" GET "/rest/db/status?folder=quelvana" | tr -d ' \n' | head -c 600)"
+        echo "  errors: $(api "$side" GET "/rest/folder/errors?folder=quelvana" | tr -d ' \n' | head -c 400)"
+        tail -n 5 "$work/syncthing-$side.log" | sed 's/^/  /'
+    done
+}
+
 free_port() {
     /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
@@ -90,6 +105,7 @@ pair_start() {
     pair_problem=""
     command -v syncthing >/dev/null || { pair_problem="syncthing is not installed"; return 1; }
     command -v curl >/dev/null || { pair_problem="curl is not installed"; return 1; }
+    command -v python3 >/dev/null || { pair_problem="python3 is not installed"; return 1; }
     local side
     for side in a b; do
         mkdir -p "$work/$side"
