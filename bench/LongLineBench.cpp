@@ -10,9 +10,9 @@
 #include "app/WindowSet.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
-#include "ui/LineField.h"
-#include "ui/ListBox.h"
 #include "ui/MessageBoxes.h"
+#include "ui/widgets/LineField.h"
+#include "ui/widgets/ListBox.h"
 #include "wordlist/EntryLine.h"
 
 #include <QApplication>

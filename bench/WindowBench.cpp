@@ -12,10 +12,10 @@
 #include "files/TextFile.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
-#include "ui/LineField.h"
-#include "ui/ListBox.h"
-#include "ui/MemoText.h"
 #include "ui/MessageBoxes.h"
+#include "ui/text/MemoText.h"
+#include "ui/widgets/LineField.h"
+#include "ui/widgets/ListBox.h"
 #include "wordlist/WordList.h"
 
 #include <QAction>

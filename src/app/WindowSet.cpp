@@ -4,8 +4,8 @@
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
 #include "forms/Unit6.h"
-#include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
+#include "ui/widgets/FormStyle.h"
 
 #include <future>
 

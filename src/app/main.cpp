@@ -2,7 +2,7 @@
 #include "WindowSet.h"
 #include "records/DeviceName.h"
 #include "records/StateFolder.h"
-#include "ui/WindowAccessibility.h"
+#include "ui/accessibility/WindowAccessibility.h"
 
 #include <QApplication>
 

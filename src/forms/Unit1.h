@@ -1,8 +1,8 @@
 #pragma once
 
 #include "store/WordListStore.h"
-#include "ui/AccentKeypad.h"
-#include "ui/WordListModel.h"
+#include "ui/widgets/AccentKeypad.h"
+#include "ui/widgets/WordListModel.h"
 #include "wordlist/ObserverGroup.h"
 #include "wordlist/SearchResults.h"
 #include "wordlist/WordList.h"

@@ -5,12 +5,12 @@
 #include "Windows.h"
 #include "files/FileError.h"
 #include "store/ChangeRefused.h"
-#include "ui/Announcement.h"
-#include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
-#include "ui/LineField.h"
 #include "ui/MessageBoxes.h"
-#include "ui/TextEdge.h"
+#include "ui/accessibility/Announcement.h"
+#include "ui/text/Windows1252.h"
+#include "ui/widgets/FormStyle.h"
+#include "ui/widgets/LineField.h"
 #include "wordlist/EntryLine.h"
 
 #include <QPushButton>

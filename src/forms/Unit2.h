@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/AccentKeypad.h"
+#include "ui/widgets/AccentKeypad.h"
 
 #include <QDialog>
 

@@ -3,13 +3,13 @@
 #include "Unit1.h"
 #include "Windows.h"
 #include "review/ReviewSession.h"
-#include "ui/Announcement.h"
-#include "ui/ElidedLabel.h"
-#include "ui/ElidedRadioButton.h"
-#include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
 #include "ui/MessageBoxes.h"
-#include "ui/TextEdge.h"
+#include "ui/accessibility/Announcement.h"
+#include "ui/text/Windows1252.h"
+#include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/ElidedRadioButton.h"
+#include "ui/widgets/FormStyle.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>

@@ -8,11 +8,11 @@
 #include "records/DeviceName.h"
 #include "records/StateFolder.h"
 #include "review/ReviewSession.h"
-#include "ui/Announcement.h"
-#include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
 #include "ui/MessageBoxes.h"
-#include "ui/TextEdge.h"
+#include "ui/accessibility/Announcement.h"
+#include "ui/text/Windows1252.h"
+#include "ui/widgets/FormStyle.h"
 
 #include <QDate>
 #include <QDateTime>

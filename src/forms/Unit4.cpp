@@ -2,11 +2,11 @@
 
 #include "Unit1.h"
 #include "Windows.h"
-#include "ui/Announcement.h"
-#include "ui/ClickableLabel.h"
-#include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
-#include "ui/TextFileView.h"
+#include "ui/accessibility/Announcement.h"
+#include "ui/text/TextFileView.h"
+#include "ui/widgets/ClickableLabel.h"
+#include "ui/widgets/FormStyle.h"
 
 #include <QAccessible>
 #include <QPlainTextEdit>

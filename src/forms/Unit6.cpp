@@ -1,8 +1,8 @@
 #include "Unit6.h"
 
-#include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
-#include "ui/TextFileView.h"
+#include "ui/text/TextFileView.h"
+#include "ui/widgets/FormStyle.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

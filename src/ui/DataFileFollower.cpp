@@ -1,9 +1,9 @@
 #include "DataFileFollower.h"
 
 #include "HandlerBoundary.h"
-#include "MergeNotice.h"
 #include "MessageBoxes.h"
 #include "files/TextFile.h"
+#include "ui/text/MergeNotice.h"
 
 #include <QDir>
 #include <QFileInfo>

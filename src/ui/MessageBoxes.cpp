@@ -1,6 +1,6 @@
 #include "MessageBoxes.h"
 
-#include "TextEdge.h"
+#include "ui/text/Windows1252.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Announcement.h"
+#include "ui/accessibility/Announcement.h"
 
 #include <QString>
 #include <QStringList>

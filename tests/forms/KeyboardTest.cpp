@@ -4,7 +4,7 @@
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
 #include "forms/Unit6.h"
-#include "ui/LineField.h"
+#include "ui/widgets/LineField.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
-#include "ui/LineField.h"
+#include "ui/widgets/LineField.h"
 #include "SameLongText.h"
 
-#include "ui/FormStyle.h"
+#include "ui/widgets/FormStyle.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "ui/LineText.h"
+#include "ui/text/LineText.h"
 
 #include <QLineEdit>
 

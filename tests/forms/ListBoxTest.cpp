@@ -2,8 +2,8 @@
 #include "FormsTest.h"
 
 #include "forms/Unit2.h"
-#include "ui/LineField.h"
-#include "ui/ListBox.h"
+#include "ui/widgets/LineField.h"
+#include "ui/widgets/ListBox.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

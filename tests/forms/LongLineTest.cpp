@@ -1,9 +1,9 @@
 #include "FormsTest.h"
 #include "SameLongText.h"
 
-#include "ui/LineField.h"
-#include "ui/ListBox.h"
-#include "ui/TextEdge.h"
+#include "ui/text/Windows1252.h"
+#include "ui/widgets/LineField.h"
+#include "ui/widgets/ListBox.h"
 #include "wordlist/EntryLine.h"
 
 #include <QClipboard>

@@ -4,10 +4,10 @@
 #include "forms/Unit2.h"
 #include "forms/Unit4.h"
 #include "forms/Unit6.h"
-#include "ui/AccentKeypad.h"
-#include "ui/LineField.h"
-#include "ui/ListBox.h"
-#include "ui/MemoText.h"
+#include "ui/text/MemoText.h"
+#include "ui/widgets/AccentKeypad.h"
+#include "ui/widgets/LineField.h"
+#include "ui/widgets/ListBox.h"
 
 #include <QApplication>
 #include <QGlyphRun>

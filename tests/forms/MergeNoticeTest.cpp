@@ -1,4 +1,4 @@
-#include "ui/MergeNotice.h"
+#include "ui/text/MergeNotice.h"
 
 #include <gtest/gtest.h>
 

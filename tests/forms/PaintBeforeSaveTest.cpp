@@ -1,8 +1,8 @@
 #include "FormsTest.h"
 
 #include "forms/Unit2.h"
-#include "ui/LineField.h"
-#include "ui/ListBox.h"
+#include "ui/widgets/LineField.h"
+#include "ui/widgets/ListBox.h"
 
 #include <QAction>
 #include <QApplication>

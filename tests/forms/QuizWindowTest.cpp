@@ -2,8 +2,8 @@
 #include "FormsTest.h"
 
 #include "forms/Unit3.h"
-#include "ui/ElidedLabel.h"
-#include "ui/ElidedRadioButton.h"
+#include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/ElidedRadioButton.h"
 
 #include <QApplication>
 #include <QHelpEvent>

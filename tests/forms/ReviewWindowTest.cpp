@@ -4,8 +4,8 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "review/ReviewSettings.h"
-#include "ui/LineField.h"
-#include "ui/ListBox.h"
+#include "ui/widgets/LineField.h"
+#include "ui/widgets/ListBox.h"
 
 #include <QAccessible>
 #include <QComboBox>

@@ -6,12 +6,12 @@
 #include "FormsTest.h"
 
 #include "forms/Unit4.h"
-#include "ui/Announcement.h"
-#include "ui/ClickableLabel.h"
-#include "ui/FormStyle.h"
-#include "ui/LineField.h"
-#include "ui/ListBox.h"
-#include "ui/WindowAccessibility.h"
+#include "ui/accessibility/Announcement.h"
+#include "ui/accessibility/WindowAccessibility.h"
+#include "ui/widgets/ClickableLabel.h"
+#include "ui/widgets/FormStyle.h"
+#include "ui/widgets/LineField.h"
+#include "ui/widgets/ListBox.h"
 
 #include <QAccessible>
 #include <QPlainTextEdit>

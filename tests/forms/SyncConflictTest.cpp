@@ -1,8 +1,8 @@
 #include "Eventually.h"
 #include "FormsTest.h"
 
-#include "ui/LineField.h"
-#include "ui/ListBox.h"
+#include "ui/widgets/LineField.h"
+#include "ui/widgets/ListBox.h"
 
 #include "records/ChangeRecord.h"
 

@@ -2,10 +2,10 @@
 #include "SameLongText.h"
 
 #include "forms/Unit2.h"
-#include "ui/LineField.h"
-#include "ui/ListBox.h"
-#include "ui/MemoText.h"
-#include "ui/TextEdge.h"
+#include "ui/text/MemoText.h"
+#include "ui/text/Windows1252.h"
+#include "ui/widgets/LineField.h"
+#include "ui/widgets/ListBox.h"
 #include "wordlist/EntryLine.h"
 
 #include <QApplication>

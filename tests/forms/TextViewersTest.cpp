@@ -3,7 +3,7 @@
 #include "files/TextFile.h"
 #include "forms/Unit4.h"
 #include "forms/Unit6.h"
-#include "ui/ClickableLabel.h"
+#include "ui/widgets/ClickableLabel.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

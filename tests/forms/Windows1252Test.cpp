@@ -1,4 +1,4 @@
-#include "ui/TextEdge.h"
+#include "ui/text/Windows1252.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(TextEdgeTest, EveryByteShowsAndComesBackUnchanged) {
+TEST(Windows1252Test, EveryByteShowsAndComesBackUnchanged) {
     std::string bytes;
     for (int byte = 0; byte < 256; ++byte)
         bytes += static_cast<char>(byte);
@@ -20,7 +20,7 @@ TEST(TextEdgeTest, EveryByteShowsAndComesBackUnchanged) {
     EXPECT_EQ(back.Bytes, bytes);
 }
 
-TEST(TextEdgeTest, CharactersOutsideTheCodePageAreNamed) {
+TEST(Windows1252Test, CharactersOutsideTheCodePageAreNamed) {
     EXPECT_EQ(EncodeWindows1252(QString::fromUtf8("ab字c")).Unstorable, U'字');
     EXPECT_EQ(EncodeWindows1252(QString::fromUtf8("😀")).Unstorable, U'😀');
     EXPECT_EQ(EncodeWindows1252(QString(QChar(0x80))).Unstorable, U'\u0080')

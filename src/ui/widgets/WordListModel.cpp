@@ -1,6 +1,6 @@
 #include "WordListModel.h"
 
-#include "TextEdge.h"
+#include "ui/text/Windows1252.h"
 
 #include <climits>
 

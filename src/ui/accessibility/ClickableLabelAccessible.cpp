@@ -1,6 +1,6 @@
 #include "ClickableLabelAccessible.h"
 
-#include "ClickableLabel.h"
+#include "ui/widgets/ClickableLabel.h"
 
 TClickableLabelAccessible::TClickableLabelAccessible(TClickableLabel* label)
     : QAccessibleWidget(label, QAccessible::Button) {}

@@ -1,6 +1,6 @@
 #include "LineFieldAccessible.h"
 
-#include "LineField.h"
+#include "ui/widgets/LineField.h"
 
 #include <QFontMetrics>
 

@@ -1,6 +1,6 @@
 #include "ListBoxAccessible.h"
 
-#include "ListBox.h"
+#include "ui/widgets/ListBox.h"
 
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>

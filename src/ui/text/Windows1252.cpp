@@ -1,4 +1,4 @@
-#include "TextEdge.h"
+#include "Windows1252.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "ListBox.h"
 
-#include "TextEdge.h"
 #include "WordListModel.h"
+#include "ui/text/Windows1252.h"
 
 #include <QClipboard>
 #include <QCursor>

@@ -1,10 +1,10 @@
 #include "AccentKeypad.h"
 
-#include "HandlerBoundary.h"
 #include "LineField.h"
-#include "MemoText.h"
 #include "PushButton.h"
-#include "TextEdge.h"
+#include "ui/HandlerBoundary.h"
+#include "ui/text/MemoText.h"
+#include "ui/text/Windows1252.h"
 
 #include <QPlainTextEdit>
 

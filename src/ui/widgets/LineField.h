@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineText.h"
+#include "ui/text/LineText.h"
 
 #include <QBasicTimer>
 #include <QClipboard>

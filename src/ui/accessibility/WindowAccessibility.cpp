@@ -1,11 +1,11 @@
 #include "WindowAccessibility.h"
 
-#include "ClickableLabel.h"
 #include "ClickableLabelAccessible.h"
-#include "LineField.h"
 #include "LineFieldAccessible.h"
-#include "ListBox.h"
 #include "ListBoxAccessible.h"
+#include "ui/widgets/ClickableLabel.h"
+#include "ui/widgets/LineField.h"
+#include "ui/widgets/ListBox.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "TextFileView.h"
 
-#include "TextEdge.h"
+#include "Windows1252.h"
 #include "files/LineScanner.h"
 #include "files/TextFile.h"
 
