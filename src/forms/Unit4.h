@@ -1,25 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/TextViewer.h"
 
-class QPlainTextEdit;
-class QPushButton;
 class TClickableLabel;
 struct TWindows;
 
 // The "Help" window shows help.txt. A blank label in its bottom-right corner
 // writes the whole word list to exported.txt when clicked.
-class TForm4 final : public QDialog {
+class TForm4 final : public TTextViewer {
   public:
     explicit TForm4(TWindows& windows);
 
-    void FormCreate();
-    void ShowModal();
-
-    // The help text.
-    QPlainTextEdit* Memo1;
-    // "Exit".
-    QPushButton* Button1;
     // The blank label that exports the word list when clicked.
     TClickableLabel* Label1;
 

@@ -1,23 +1,12 @@
 #pragma once
 
-#include <QDialog>
-
-class QPlainTextEdit;
-class QPushButton;
+#include "ui/TextViewer.h"
 
 // The "Reference" window shows the grammar and pronunciation reference,
 // reference.txt, read-only.
-class Tref final : public QDialog {
+class Tref final : public TTextViewer {
   public:
     Tref();
-
-    void FormCreate();
-    void ShowModal();
-
-    // The reference text.
-    QPlainTextEdit* Memo1;
-    // "Close".
-    QPushButton* Button1;
 
   protected:
     void showEvent(QShowEvent* event) override;
