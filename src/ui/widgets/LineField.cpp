@@ -1,5 +1,8 @@
 #include "LineField.h"
 
+#include "LineFieldGeometry.h"
+#include "LineFieldKeys.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QIcon>
@@ -9,7 +12,6 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
-#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -18,115 +20,6 @@ namespace {
 
 // The line edit leaves this many pixels between its frame and its text on either side.
 constexpr int kTextMargin = 2;
-// How many characters a stretch measured for the width first holds; it holds
-// four times as many each time that proves too few, up to the last.
-constexpr int kFirstStretch = 256;
-constexpr int kLastStretch = 1 << 16;
-
-// The text as the line edit draws it: a control character shows as a blank.
-QString AsDrawn(QString text) {
-    for (QChar& character : text)
-        if ((character.unicode() < 0x20 && character != u'\t') ||
-            character == QChar::LineSeparator || character == QChar::ParagraphSeparator)
-            character = u' ';
-    return text;
-}
-
-// The x of each position of a stretch of the text, laid out as the line edit lays
-// out its own.
-class TStretch final {
-  public:
-    TStretch(const QString& text, int from, int to, const QFont& font)
-        : from_(from), layout_(AsDrawn(text.mid(from, to - from)), font) {
-        QTextOption option = layout_.textOption();
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        layout_.setTextOption(option);
-        layout_.beginLayout();
-        line_ = layout_.createLine();
-        layout_.endLayout();
-    }
-    TStretch(const TStretch&) = delete;
-    TStretch& operator=(const TStretch&) = delete;
-
-    qreal X(int position) const { return line_.cursorToX(position - from_); }
-
-  private:
-    int from_;
-    QTextLayout layout_;
-    QTextLine line_;
-};
-
-bool StartsCharacter(const QString& text, int position) {
-    return position <= 0 || position >= text.size() || !text[position].isLowSurrogate();
-}
-
-// A key that types its text, as a line edit takes it.
-bool TypesText(const QKeyEvent& event) {
-    const QString text = event.text();
-    if (text.isEmpty())
-        return false;
-    const QChar first = text.front();
-    if (first.category() == QChar::Other_Format)
-        return true;
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
-        return false;
-    return first.isPrint() || first.category() == QChar::Other_PrivateUse ||
-           (first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
-}
-
-// A key that moves the caret, selecting on the way or not, and where it takes it.
-struct TCaretKey {
-    QKeySequence::StandardKey key;
-    bool selecting;
-    int (*target)(const TLineText& text);
-};
-
-int LineStart(const TLineText&) {
-    return 0;
-}
-int LineEnd(const TLineText& text) {
-    return text.Size();
-}
-int NextCharacter(const TLineText& text) {
-    return text.NextCharacter();
-}
-int PreviousCharacter(const TLineText& text) {
-    return text.PreviousCharacter();
-}
-int NextWord(const TLineText& text) {
-    return text.NextWord();
-}
-int PreviousWord(const TLineText& text) {
-    return text.PreviousWord();
-}
-
-// As on the desktops of this system, Left and Right with a selection go to its
-// start and its end.
-const TCaretKey kCaretKeys[] = {
-    {QKeySequence::MoveToStartOfLine, false, LineStart},
-    {QKeySequence::MoveToStartOfBlock, false, LineStart},
-    {QKeySequence::SelectStartOfLine, true, LineStart},
-    {QKeySequence::SelectStartOfBlock, true, LineStart},
-    {QKeySequence::MoveToEndOfLine, false, LineEnd},
-    {QKeySequence::MoveToEndOfBlock, false, LineEnd},
-    {QKeySequence::SelectEndOfLine, true, LineEnd},
-    {QKeySequence::SelectEndOfBlock, true, LineEnd},
-    {QKeySequence::MoveToNextChar, false,
-     [](const TLineText& text) {
-         return text.HasSelection() ? text.SelectionEnd() : text.NextCharacter();
-     }},
-    {QKeySequence::MoveToPreviousChar, false,
-     [](const TLineText& text) {
-         return text.HasSelection() ? text.SelectionStart() : text.PreviousCharacter();
-     }},
-    {QKeySequence::SelectNextChar, true, NextCharacter},
-    {QKeySequence::SelectPreviousChar, true, PreviousCharacter},
-    {QKeySequence::MoveToNextWord, false, NextWord},
-    {QKeySequence::MoveToPreviousWord, false, PreviousWord},
-    {QKeySequence::SelectNextWord, true, NextWord},
-    {QKeySequence::SelectPreviousWord, true, PreviousWord},
-};
 
 } // namespace
 
@@ -265,63 +158,21 @@ int TLineField::ShownWidth() const {
            std::max(0, -metrics.minRightBearing());
 }
 
-// The end of the longest part from `from` on that fits the field.
-int TLineField::LastFitting(int from) const {
-    const QString& text = whole_->Text();
-    const int width = ShownWidth();
-    for (int reach = kFirstStretch;; reach *= 4) {
-        const int to = std::min(whole_->Size(), from + reach);
-        const TStretch stretch(text, from, to, font());
-        const qreal left = stretch.X(from);
-        if (stretch.X(to) - left <= width && to < whole_->Size() && reach < kLastStretch)
-            continue;
-        int fits = from;
-        int fitsNot = to + 1;
-        while (fitsNot - fits > 1) {
-            const int middle = fits + (fitsNot - fits) / 2;
-            (stretch.X(middle) - left <= width ? fits : fitsNot) = middle;
-        }
-        while (fits > from && !StartsCharacter(text, fits))
-            --fits;
-        return fits;
-    }
-}
-
-// The start of the longest part up to `to` that fits the field.
-int TLineField::FirstFitting(int to) const {
-    const QString& text = whole_->Text();
-    const int width = ShownWidth();
-    for (int reach = kFirstStretch;; reach *= 4) {
-        const int from = std::max(0, to - reach);
-        const TStretch stretch(text, from, to, font());
-        const qreal right = stretch.X(to);
-        if (right - stretch.X(from) <= width && from > 0 && reach < kLastStretch)
-            continue;
-        int fitsNot = from - 1;
-        int fits = to;
-        while (fits - fitsNot > 1) {
-            const int middle = fitsNot + (fits - fitsNot) / 2;
-            (right - stretch.X(middle) <= width ? fits : fitsNot) = middle;
-        }
-        while (fits < to && !StartsCharacter(text, fits))
-            ++fits;
-        return fits;
-    }
-}
-
 // The part shown stays where it is while the caret stays within it, and moves
 // only as far as the caret went out of it, as a line edit scrolls; where the
 // text ends within the field, it ends at the field's right edge.
 void TLineField::ShowAroundCaret() {
     const int caret = whole_->Caret();
     first_ = std::clamp(first_, 0, caret);
-    int last = LastFitting(first_);
+    const QString& text = whole_->Text();
+    const int width = ShownWidth();
+    int last = LastFitting(text, first_, width, font());
     if (caret > last) {
-        first_ = FirstFitting(caret);
-        last = LastFitting(first_);
+        first_ = FirstFitting(text, caret, width, font());
+        last = LastFitting(text, first_, width, font());
     }
     if (last == whole_->Size() && first_ > 0)
-        first_ = FirstFitting(last);
+        first_ = FirstFitting(text, last, width, font());
 
     const QString shown = whole_->Text().mid(first_, last - first_);
     shownLength_ = static_cast<int>(shown.size());
@@ -392,7 +243,9 @@ void TLineField::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (ApplyKey(*event)) {
+    const TLineFieldClipboard clipboard{[this](QClipboard::Mode mode) { CopySelection(mode); },
+                                        [this](QClipboard::Mode mode) { Paste(mode); }};
+    if (ApplyLineFieldKey(*whole_, *event, !isReadOnly(), clipboard)) {
         if (QGuiApplication::clipboard()->supportsSelection())
             CopySelection(QClipboard::Selection);
     } else if (!isReadOnly() && TypesText(*event)) {
@@ -403,71 +256,6 @@ void TLineField::keyPressEvent(QKeyEvent* event) {
     }
     event->accept();
     ShowAroundCaret();
-}
-
-bool TLineField::ApplyKey(const QKeyEvent& event) {
-    TLineText& whole = *whole_;
-    const bool editable = !isReadOnly();
-    const auto is = [&event](QKeySequence::StandardKey key) { return event.matches(key); };
-    for (const TCaretKey& caretKey : kCaretKeys) {
-        if (is(caretKey.key)) {
-            whole.MoveCaret(caretKey.target(whole), caretKey.selecting);
-            return true;
-        }
-    }
-    if (is(QKeySequence::Undo)) {
-        if (editable)
-            whole.Undo();
-    } else if (is(QKeySequence::Redo)) {
-        if (editable)
-            whole.Redo();
-    } else if (is(QKeySequence::SelectAll)) {
-        whole.SelectAll();
-    } else if (is(QKeySequence::Copy)) {
-        CopySelection(QClipboard::Clipboard);
-    } else if (is(QKeySequence::Paste)) {
-        // Ctrl+Shift+Insert pastes what is selected anywhere on the screen.
-        const bool selection = event.key() == Qt::Key_Insert &&
-                               event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
-        if (editable)
-            Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
-    } else if (is(QKeySequence::Cut)) {
-        if (editable && whole.HasSelection()) {
-            CopySelection(QClipboard::Clipboard);
-            whole.RemoveSelection();
-        }
-    } else if (is(QKeySequence::DeleteEndOfLine)) {
-        if (editable) {
-            whole.Select(whole.Caret(), whole.Size());
-            CopySelection(QClipboard::Clipboard);
-            whole.DeleteForward();
-        }
-    } else if (is(QKeySequence::DeleteCompleteLine)) {
-        if (editable) {
-            whole.SelectAll();
-            CopySelection(QClipboard::Clipboard);
-            whole.DeleteForward();
-        }
-    } else if (is(QKeySequence::Delete)) {
-        if (editable)
-            whole.DeleteForward();
-    } else if (is(QKeySequence::DeleteEndOfWord) || is(QKeySequence::DeleteStartOfWord) ||
-               (event.key() == Qt::Key_Backspace && event.modifiers() & Qt::ControlModifier)) {
-        if (editable) {
-            if (!whole.HasSelection())
-                whole.MoveCaret(is(QKeySequence::DeleteEndOfWord) ? whole.NextWord()
-                                                                  : whole.PreviousWord(),
-                                true);
-            if (whole.HasSelection())
-                whole.DeleteForward();
-        }
-    } else if (event.key() == Qt::Key_Backspace) {
-        if (editable)
-            whole.DeleteBackward();
-    } else {
-        return false;
-    }
-    return true;
 }
 
 void TLineField::inputMethodEvent(QInputMethodEvent* event) {

@@ -73,8 +73,6 @@ class TLineField final : public QLineEdit {
     // Puts the part of the whole text around the caret into the line edit.
     void ShowAroundCaret();
     void ShowAroundCaretLater();
-    // A key's work on the whole text: whether the key is one of the field's.
-    bool ApplyKey(const QKeyEvent& event);
     void Paste(QClipboard::Mode mode);
     void CopySelection(QClipboard::Mode mode) const;
     // The position in the whole text under an x within the field; beyond either
@@ -83,8 +81,6 @@ class TLineField final : public QLineEdit {
     // Where the line edit draws its text.
     QRect TextArea() const;
     int ShownWidth() const;
-    int LastFitting(int from) const;
-    int FirstFitting(int to) const;
     // The other end of the line edit's own selection; its caret when nothing is selected.
     int ShownAnchor() const;
     // What the line edit was made to hold by something other than this field.
