@@ -282,6 +282,8 @@ TEST(ConflictMergeTest, ATermEditedInTwoWaysKeepsBothFormsAndTheyAreNamed) {
     ASSERT_EQ(merged.TwoForms.size(), 1u);
     EXPECT_EQ(merged.TwoForms[0].Edited, "cat = gato");
     EXPECT_EQ(merged.TwoForms[0].Forms, (std::vector<std::string>{"cat = gata", "cat = gato(el)"}));
+    laptop.ReceiveCopy(kShipped, "data.sync-conflict-20261222-101010-BCDEFG8.txt");
+    EXPECT_TRUE(laptop.Store().MergeConflictCopies().TwoForms.empty()) << "told once";
 }
 
 // A sync tool puts the other computer's version in place just after this

@@ -488,14 +488,19 @@ TWordListStore::TMergedCopies TWordListStore::MergeConflictCopies() {
                                 "a file of your own, so nothing was taken from it"});
     if (!FindConflictCopies(file).empty())
         MergeCopiesLocked(file, outcome);
-    // Each copy left is told of once while the program runs.
-    std::erase_if(outcome.Left, [&](const TLeftCopy& left) {
-        const std::string told = left.Name + "\n" + left.Why;
-        if (std::find(toldLeft_.begin(), toldLeft_.end(), told) != toldLeft_.end())
+    // Each copy left, and each term kept in two forms, is told of once while
+    // the program runs.
+    const auto toldBefore = [this](std::string told) {
+        if (std::find(told_.begin(), told_.end(), told) != told_.end())
             return true;
-        toldLeft_.push_back(told);
+        told_.push_back(std::move(told));
         return false;
+    };
+    std::erase_if(outcome.Left, [&](const TLeftCopy& left) {
+        return toldBefore("left\n" + left.Name + "\n" + left.Why);
     });
+    std::erase_if(outcome.TwoForms,
+                  [&](const TTwoForms& term) { return toldBefore("forms\n" + term.Edited); });
     return outcome;
 }
 

@@ -271,6 +271,7 @@ class TWordListStore final {
     std::string recordsSignature_;
     TRecordsApplied recordsApplied_;
     TMergeUndo undo_;
-    // The copies already told of as left, so that each is told of once.
-    std::vector<std::string> toldLeft_;
+    // The copies left and the terms in two forms already told of, so that each
+    // is told of once.
+    std::vector<std::string> told_;
 };

@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RecordsNoticeTest, SaysWhoseRecordsDidWhat) {
     EXPECT_EQ(RecordsNotice({}), "");
     EXPECT_EQ(RecordsNotice({1, 0, 0, {}}),
-              "1 term missing from data.txt was put back: the records of your computers show it "
-              "added and never deleted");
+              "1 term added on one of your computers is kept, though the newest data.txt did not "
+              "hold it yet");
     EXPECT_EQ(RecordsNotice({0, 3, 1, {}}),
               "2 terms deleted on another computer were taken out; 1 term deleted here was taken "
               "out again: the newest data.txt still held it; File > Undo merge puts them back");

@@ -59,9 +59,10 @@ std::string MergeNotice(const TWordListStore::TMergedCopies& merged) {
 std::string RecordsNotice(const TRecordsApplied& applied) {
     std::string notice;
     if (applied.PutBack > 0)
-        notice = Terms(applied.PutBack) + " missing from data.txt " + Was(applied.PutBack) +
-                 " put back: the records of your computers show " +
-                 (applied.PutBack == 1 ? "it" : "them") + " added and never deleted";
+        notice = Terms(applied.PutBack) + " added on one of your computers " +
+                 (applied.PutBack == 1 ? "is" : "are") +
+                 " kept, though the newest data.txt did not hold " +
+                 (applied.PutBack == 1 ? "it" : "them") + " yet";
     const std::size_t here = applied.TakenOutAsDeletedHere;
     const std::size_t there = applied.TakenOut - here;
     if (there > 0)
