@@ -88,11 +88,12 @@ def found(pattern, utterances):
     return any(re.search(pattern, said) for said in utterances)
 
 
-def step(speech, does, act, hear=(), never=(), once=(), wait=LONGEST_WAIT):
+def step(speech, does, act, hear=(), never=(), once=(), wait=LONGEST_WAIT, first=False):
     """Does the step and waits until every pattern to hear has been said (or
     the longest wait is over), then for a second of silence. Returns what was
-    said and the patterns that failed."""
-    start = speech.mark()
+    said and the patterns that failed. The first step hears all Orca said,
+    which may have begun before this script could look."""
+    start = 0 if first else speech.mark()
     act()
     deadline = time.monotonic() + wait
     while time.monotonic() < deadline:
@@ -183,7 +184,7 @@ def main():
         steps.append((item, *step(speech, *args, **kwargs)))
 
     # The program starts with the focus in the search input.
-    run(quiz, "program starts", lambda: None, hear=[r"Search input"], wait=START_WAIT)
+    run(quiz, "program starts", lambda: None, hear=[r"Search input"], wait=START_WAIT, first=True)
 
     # The quiz, from the main window's "Quiz" item.
     run(quiz, "Quiz opens", keys("alt+q"),
