@@ -16,9 +16,9 @@
 
 #include "GeneratedWordList.h"
 #include "records/ChangeRecord.h"
-#include "wordlist/ConflictCopies.h"
+#include "store/WordListStore.h"
+#include "sync/ConflictCopies.h"
 #include "wordlist/WordList.h"
-#include "wordlist/WordListStore.h"
 
 #include <chrono>
 #include <cstdio>

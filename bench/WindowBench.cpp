@@ -9,13 +9,13 @@
 
 #include "GeneratedWordList.h"
 #include "app/WindowSet.h"
+#include "files/TextFile.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "ui/LineField.h"
 #include "ui/ListBox.h"
 #include "ui/MemoText.h"
 #include "ui/MessageBoxes.h"
-#include "wordlist/TextFile.h"
 #include "wordlist/WordList.h"
 
 #include <QAction>

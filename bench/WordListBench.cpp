@@ -4,7 +4,7 @@
 // for the search.
 
 #include "GeneratedWordList.h"
-#include "wordlist/TextFile.h"
+#include "files/TextFile.h"
 #include "wordlist/WordList.h"
 
 #include <cstdio>

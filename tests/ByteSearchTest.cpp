@@ -1,4 +1,4 @@
-#include "wordlist/ByteSearch.h"
+#include "speed/ByteSearch.h"
 
 #include <gtest/gtest.h>
 

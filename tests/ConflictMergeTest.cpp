@@ -1,7 +1,7 @@
 #include "TemporaryFolder.h"
-#include "wordlist/ConflictCopies.h"
-#include "wordlist/FileError.h"
-#include "wordlist/WordListStore.h"
+#include "files/FileError.h"
+#include "store/WordListStore.h"
+#include "sync/ConflictCopies.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ class TComputer final {
             if (entry.path().filename().string().find(device_) != std::string::npos)
                 fs::copy_file(entry.path(),
                               other.folder_.Path() / "records" / entry.path().filename(),
-                              fs::copy_options::overwrite_existing);
+                              fs::copy_options::overwrite_existing, none);
     }
     // The sync tool carries this computer's data.txt and records to the other,
     // which takes them up.
@@ -228,16 +228,22 @@ TEST(ConflictMergeTest, ARestoredBackupAndAnEditorsAppendAreKept) {
     EXPECT_EQ(laptop.Data(), expected.Text());
 }
 
-// A second copy of the program on the same computer adds a term; its record
-// is this computer's too, and the term is kept.
-TEST(ConflictMergeTest, ATermASecondCopyOfTheProgramAddedIsKept) {
+// The laptop adds a term in a way its own store's record does not show: by a
+// second copy of the program on the same computer (whose record is this
+// computer's too), or while the record cannot be written (here a file stands
+// where its folder would be, as a full disk refuses it). A merge keeps it.
+struct TUnnotedAddCase {
+    const char* name;
+    friend void PrintTo(const TUnnotedAddCase& row, std::ostream* out) { *out << row.name; }
+    void (*add)(TComputer& laptop);
+};
+
+class UnnotedAddTest : public testing::TestWithParam<TUnnotedAddCase> {};
+
+TEST_P(UnnotedAddTest, IsKeptByAMerge) {
     TComputer laptop(kShipped, "AAAAAAAA");
     TComputer desktop(kShipped, "BBBBBBBB");
-    TWordListStore second(laptop.Folder().File("data.txt"));
-    second.SetSync({"AAAAAAAA", std::nullopt});
-    second.Load();
-    second.Add("fox = zorro");
-    laptop.Store().FollowFile();
+    GetParam().add(laptop);
     desktop.Store().Add("eel = anguila");
     laptop.LoseConflictTo(desktop);
     desktop.Store().MergeConflictCopies();
@@ -245,6 +251,25 @@ TEST(ConflictMergeTest, ATermASecondCopyOfTheProgramAddedIsKept) {
               "cat = gato\r\ndog = perro\r\neel = anguila\r\nfox = zorro\r\nhouse = "
               "casa(la)\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UnnotedAddTest,
+    testing::Values(TUnnotedAddCase{"BySecondCopyOfTheProgram",
+                                    [](TComputer& laptop) {
+                                        TWordListStore second(laptop.Folder().File("data.txt"));
+                                        second.SetSync({"AAAAAAAA", std::nullopt});
+                                        second.Load();
+                                        second.Add("fox = zorro");
+                                        laptop.Store().FollowFile();
+                                    }},
+                    TUnnotedAddCase{"WhileTheRecordCannotBeWritten",
+                                    [](TComputer& laptop) {
+                                        laptop.Folder().Write("records", "not a folder");
+                                        laptop.Store().Add("fox = zorro");
+                                    }}),
+    [](const testing::TestParamInfo<TUnnotedAddCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(ConflictMergeTest, ATermEditedInTwoWaysKeepsBothFormsAndTheyAreNamed) {
     TComputer laptop(kShipped, "AAAAAAAA");
@@ -437,16 +462,20 @@ TEST(ConflictMergeTest, AVersionWrittenDuringTheSaveIsKeptAndTheCopyWaitsForIt) 
     EXPECT_FALSE(fresh.HasCopy());
 }
 
-// A merge killed at start-up leaves its temporary file: the next start
-// removes it.
+// A merge killed at start-up leaves its temporary file, and a record kept
+// small that was killed its own: the next start removes them.
 TEST(ConflictMergeTest, TheTemporaryFileOfAKilledSaveIsGoneAtTheNextStart) {
     TTemporaryFolder folder;
     folder.Write("data.txt", kShipped);
     folder.WrittenAWhileAgo("data.txt");
     folder.Write(".data.txt.quelvana-Ab12Cd", kShipped + "half");
+    fs::create_directories(folder.Path() / "records");
+    folder.Write("records/.changes-AAAAAAAA.txt.quelvana-new", "quelvana-record changes 1\n");
     TWordListStore store(folder.File("data.txt"));
+    store.SetSync({"AAAAAAAA", std::nullopt});
     store.Load();
     EXPECT_FALSE(fs::exists(folder.File(".data.txt.quelvana-Ab12Cd")));
+    EXPECT_FALSE(fs::exists(folder.File("records/.changes-AAAAAAAA.txt.quelvana-new")));
     EXPECT_EQ(folder.Read("data.txt"), kShipped);
 }
 

@@ -1,8 +1,8 @@
-#include "wordlist/LineUnion.h"
+#include "sync/LineUnion.h"
 #include "TemporaryFolder.h"
+#include "files/LineSource.h"
 #include "records/StateFolder.h"
-#include "wordlist/ConflictCopies.h"
-#include "wordlist/LineSource.h"
+#include "sync/ConflictCopies.h"
 
 #include <gtest/gtest.h>
 

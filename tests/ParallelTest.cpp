@@ -1,4 +1,4 @@
-#include "wordlist/Parallel.h"
+#include "speed/Parallel.h"
 #include "ChildProcess.h"
 
 #include <gtest/gtest.h>

@@ -142,4 +142,23 @@ TEST(QuizTest, DefaultGeneratorDrawsEveryValueOfItsRangeAlike) {
         EXPECT_NEAR(draws[value], 1000, 200) << value;
 }
 
+TEST(QuizTest, AQuestionAboutAGivenEntryPutsItAtADrawnPlaceAmongTwoOthers) {
+    const TWordList four = ListOf("dog = perro\r\ncat = gato\r\nhouse(noun) = casa(f)\r\n"
+                                  "tree = \xE1rbol\r\n");
+    // Sorted: 0 cat, 1 dog, 2 house, 3 tree. Others retried until they differ
+    // from the asked entry and each other.
+    TScriptedRandom random({2, 0, 0, 3, /*place*/ 1, /*direction*/ 1});
+    TQuiz quiz(random);
+    const auto question = quiz.DrawQuestionAbout(four, 2);
+    ASSERT_TRUE(question.has_value());
+    EXPECT_EQ(random.calls,
+              (std::vector<std::string>{"Randomize", "Random(4)", "Random(4)", "Random(4)",
+                                        "Random(4)", "Random(3)", "Random(2)"}));
+    EXPECT_EQ(question->Target, 1);
+    EXPECT_EQ(question->Prompt, "casa(f)");
+    EXPECT_EQ(question->Options, (std::array<std::string, 3>{"cat", "house", "tree"}));
+    EXPECT_EQ(quiz.CheckAnswer("house"), "Correct");
+    EXPECT_FALSE(quiz.DrawQuestionAbout(four, 4).has_value());
+}
+
 } // namespace

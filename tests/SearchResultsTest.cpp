@@ -1,7 +1,7 @@
 #include "wordlist/SearchResults.h"
 #include "TemporaryFolder.h"
+#include "store/WordListStore.h"
 #include "wordlist/Collation.h"
-#include "wordlist/WordListStore.h"
 
 #include <gtest/gtest.h>
 

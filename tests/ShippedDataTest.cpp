@@ -1,5 +1,5 @@
+#include "files/TextFile.h"
 #include "wordlist/EntryLine.h"
-#include "wordlist/TextFile.h"
 #include "wordlist/WordList.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "wordlist/TextFile.h"
+#include "files/TextFile.h"
 #include "ChildProcess.h"
 #include "TemporaryFolder.h"
-#include "wordlist/FileError.h"
+#include "files/FileError.h"
 #include "wordlist/WordList.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
-#include "wordlist/WordListStore.h"
+#include "store/WordListStore.h"
 #include "ChildProcess.h"
 #include "TemporaryFolder.h"
-#include "wordlist/ChangeRefused.h"
-#include "wordlist/FileError.h"
+#include "files/Clock.h"
+#include "files/FileError.h"
+#include "store/ChangeRefused.h"
 
 #include <gtest/gtest.h>
 
@@ -266,9 +267,7 @@ struct TMemoryCase {
     std::string warning;
 };
 
-class MemoryTest : public WordListStoreTest, public testing::WithParamInterface<TMemoryCase> {};
-
-// Unused where the test cannot run.
+// Unused where the tests cannot run.
 [[maybe_unused]] std::size_t AddressSpaceInUse() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -276,6 +275,23 @@ class MemoryTest : public WordListStoreTest, public testing::WithParamInterface<
             return std::stoul(line.substr(7)) * 1024;
     return 0;
 }
+
+// In a child process: the store of the file loaded, then an address space
+// limit of what the process uses plus 100 MB, and the work done under it.
+[[maybe_unused]] std::string
+UnderTightMemory(const std::string& dataFile,
+                 const std::function<std::string(TWordListStore&)>& work) {
+    return InChild([&] {
+        TWordListStore store(dataFile);
+        store.Load();
+        const rlimit limit{AddressSpaceInUse() + 100'000'000, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            return std::string("no limit");
+        return work(store);
+    });
+}
+
+class MemoryTest : public WordListStoreTest, public testing::WithParamInterface<TMemoryCase> {};
 
 // Four million lines arrive by rename while the program runs under an address
 // space limit of what it uses plus 100 MB. The reading cannot be finished: every
@@ -292,12 +308,7 @@ TEST_P(MemoryTest, AFileTooLargeForTheMemoryIsNeverWrittenOver) {
     const std::string large = row.file();
     folder.Write("large.txt", large);
     WrittenAWhileAgo("large.txt");
-    const std::string outcome = InChild([&] {
-        TWordListStore store(DataFile());
-        store.Load();
-        const rlimit limit{AddressSpaceInUse() + 100'000'000, RLIM_INFINITY};
-        if (::setrlimit(RLIMIT_AS, &limit) != 0)
-            return std::string("no limit");
+    const std::string outcome = UnderTightMemory(DataFile(), [&](TWordListStore& store) {
         fs::rename(folder.File("large.txt"), DataFile());
         store.FollowFile();
         const std::string warning = store.ReadingWarning().value_or("no warning");
@@ -332,6 +343,42 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return NumberedLines(4'000'000, "w%07zu = p%zu", true); }, 0,
                     "the list is empty"}),
     [](const testing::TestParamInfo<TMemoryCase>& info) { return std::string(info.param.name); });
+
+// A conflict copy of four million lines arrives while the program runs under an
+// address space limit of what it uses plus 100 MB: the merge cannot be made,
+// the copy stays with its reason told, and data.txt is left as it is.
+TEST_F(WordListStoreTest, AConflictCopyTooLargeForTheMemoryIsLeftAndTold) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so an address "
+                    "space limit cannot be set under it";
+#else
+    folder.Write("data.txt", kCatAndDog);
+    WrittenAWhileAgo("data.txt");
+    const std::string copyName = "data.sync-conflict-20261221-060102-ABCDEF7.txt";
+    // Written a line at a time: a block this large, once freed, would leave
+    // the test's own heap larger for the tests after it.
+    std::uintmax_t largeSize = 0;
+    {
+        std::ofstream copy(folder.File(copyName), std::ios::binary);
+        for (std::size_t i = 0; i < 4'000'000; ++i) {
+            const std::string line = NumberedLine(i, "word %07zu = palabra %07zu") + "\r\n";
+            copy << line;
+            largeSize += line.size();
+        }
+    }
+    const std::string outcome = UnderTightMemory(DataFile(), [&](TWordListStore& store) {
+        const TWordListStore::TMergedCopies merged = store.MergeConflictCopies();
+        return std::to_string(merged.Copies) + " merged, " + std::to_string(store.List().Count()) +
+               " lines, " +
+               (merged.Left.size() == 1 && merged.Left[0].Why.starts_with("it is too large")
+                    ? "left as too large"
+                    : "not told");
+    });
+    EXPECT_EQ(outcome, "0 merged, 2 lines, left as too large");
+    EXPECT_EQ(folder.Read("data.txt"), kCatAndDog);
+    EXPECT_EQ(fs::file_size(folder.File(copyName)), largeSize);
+#endif
+}
 
 // Another program writes data.txt in place, piece by piece, as cp, a shell's ">"
 // or an editor does, while the user adds a term.
@@ -456,7 +503,20 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+// The program's waits run on a clock that moves only while they wait, at once.
+class TWaitsInNoTime final {
+  public:
+    TWaitsInNoTime() { TClock::Use(&clock_); }
+    TWaitsInNoTime(const TWaitsInNoTime&) = delete;
+    TWaitsInNoTime& operator=(const TWaitsInNoTime&) = delete;
+    ~TWaitsInNoTime() { TClock::Use(nullptr); }
+
+  private:
+    TSteppedClock clock_;
+};
+
 TEST_F(WordListStoreTest, AnotherCopyKeepingTheLockGetsTheChangeRefused) {
+    const TWaitsInNoTime waits;
     TWordListStore store = Loaded(kCatAndDog);
     const int otherCopy = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(::flock(otherCopy, LOCK_EX), 0);

@@ -8,29 +8,25 @@
 #include "ui/Announcement.h"
 #include "ui/BackspaceIcon.h"
 #include "ui/CaretLine.h"
+#include "ui/DataFileFollower.h"
 #include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
 #include "ui/LineField.h"
 #include "ui/ListBox.h"
 #include "ui/MemoText.h"
+#include "ui/MergeNotice.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TextEdge.h"
 #include "ui/WindowAccessibility.h"
-#include "ui/MergeNotice.h"
 #include "wordlist/EntryLine.h"
-#include "wordlist/TextFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -44,8 +40,7 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     : windows_(windows), wordListSource_(std::move(wordListSource)), results_(store_.List()),
       wordListModel_(store_.List()),
       resultsModel_(results_), listObservers_{&results_, &wordListModel_},
-      dataFileWatcher_(new QFileSystemWatcher(this)), followDelay_(new QTimer(this)),
-      conflictCopiesDue_(new QTimer(this)) {
+      follower_(new TDataFileFollower(store_, this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -113,17 +108,10 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     connect(ListBox2, &TListBox::chosen, this, [this] { ListBox2Click(); });
     connect(ListBox1, &TListBox::doubleClickedAnywhere, this, [this] { Edit1->trigger(); });
 
-    followDelay_->setSingleShot(true);
-    followDelay_->setInterval(100);
-    connect(followDelay_, &QTimer::timeout, this, [this] { FollowDataFile(); });
-    connect(dataFileWatcher_, &QFileSystemWatcher::fileChanged, followDelay_,
-            qOverload<>(&QTimer::start));
-    connect(dataFileWatcher_, &QFileSystemWatcher::directoryChanged, followDelay_,
-            qOverload<>(&QTimer::start));
-    conflictCopiesDue_->setSingleShot(true);
-    connect(conflictCopiesDue_, &QTimer::timeout, followDelay_, qOverload<>(&QTimer::start));
-
     BuildMenu();
+    connect(follower_, &TDataFileFollower::Notice, this,
+            [this](const std::string& notice) { ShowNotice(notice); });
+    connect(follower_, &TDataFileFollower::UndoableChanged, UndoMerge1, &QAction::setVisible);
     const int menuHeight = menuBar()->sizeHint().height();
     setFixedSize(kClientWidth, kClientHeight + menuHeight);
 }
@@ -140,25 +128,20 @@ void TForm1::BuildMenu() {
     file->addSeparator();
     Quit1 = file->addAction(QStringLiteral("&Quit"), this, [this] { Quit1Click(); });
     delete1 = MainMenu1->addAction(QStringLiteral("&Quiz"), this, [this] { delete1Click(); });
+    Review1 = MainMenu1->addAction(QStringLiteral("Re&view"), this, [this] { Review1Click(); });
     Reference1 =
         MainMenu1->addAction(QStringLiteral("&Reference"), this, [this] { Reference1Click(); });
     quiz1 = MainMenu1->addAction(QStringLiteral("&Help"), this, [this] { quiz1Click(); });
 }
 
 void TForm1::FormCreate() {
-    windows_.EditMark = false;
     TWordListStore read = wordListSource_();
     wordListModel_.ListAboutToBeReplaced();
     store_ = std::move(read);
     wordListModel_.ListReplaced();
     store_.SetObserver(&listObservers_);
     update();
-    WatchDataFile();
-    // A file still being written is read again once it has settled.
-    if (store_.Reading() == TWordListStore::TReading::Changing)
-        followDelay_->start();
-    TellRecordsApplied();
-    RunHandler([this] { MergeConflictCopies(); });
+    follower_->Start();
     store_.ThrowIfNotRead();
     for (const std::optional<std::string>& warning :
          {store_.ReadingWarning(), store_.LockWarning()})
@@ -166,64 +149,6 @@ void TForm1::FormCreate() {
             TMessageBoxes::ShowError(*warning);
     Memo1->clear();
     keypad_->SetCaptions();
-}
-
-// The file is watched, and its folder, where a sync tool or an editor saves by
-// putting a new file in its place, and the records of changes beside it.
-void TForm1::WatchDataFile() {
-    const QFileInfo file(QString::fromStdString(store_.FileName()));
-    QStringList paths = {file.absoluteFilePath(), file.absolutePath()};
-    const QString saveFolder =
-        QDir(QString::fromStdString(SaveFolderOf(store_.FileName()).string())).absolutePath();
-    if (!paths.contains(saveFolder))
-        paths << saveFolder;
-    // The records of changes that the other computers' copies keep, which a
-    // sync tool brings in beside the file.
-    const QDir records(QString::fromStdString(store_.RecordsFolder().string()));
-    paths << records.absolutePath();
-    for (const QFileInfo& record : records.entryInfoList(QDir::Files))
-        paths << record.absoluteFilePath();
-    for (const QString& path : paths)
-        if (QFileInfo::exists(path) && !dataFileWatcher_->files().contains(path) &&
-            !dataFileWatcher_->directories().contains(path))
-            dataFileWatcher_->addPath(path);
-}
-
-void TForm1::FollowDataFile() {
-    RunHandler([this] {
-        // A file put in the place of the old one is a new file to watch.
-        WatchDataFile();
-        const TWordListStore::TReading before = store_.Reading();
-        const TWordListStore::TFollowing following = store_.FollowFile();
-        if (following == TWordListStore::TFollowing::NotYet)
-            followDelay_->start();
-        if (following == TWordListStore::TFollowing::Followed)
-            TellRecordsApplied();
-        if (following != TWordListStore::TFollowing::NotYet)
-            MergeConflictCopies();
-        if (store_.Reading() == before)
-            return;
-        // A removed file is followed quietly: the list stays, and the next
-        // change writes it back. A file being written is simply read again.
-        if (const std::optional<std::string> warning = store_.ReadingWarning())
-            TMessageBoxes::ShowError(*warning);
-        else if (store_.Reading() == TWordListStore::TReading::Unreadable)
-            store_.ThrowIfNotRead();
-    });
-}
-
-void TForm1::MergeConflictCopies() {
-    const TWordListStore::TMergedCopies merged = store_.MergeConflictCopies();
-    if (merged.LookAgainIn)
-        conflictCopiesDue_->start(std::chrono::milliseconds(*merged.LookAgainIn) +
-                                  std::chrono::milliseconds(100));
-    ShowNotice(MergeNotice(merged));
-    UndoMerge1->setVisible(store_.UndoableMerge().has_value());
-}
-
-void TForm1::TellRecordsApplied() {
-    ShowNotice(RecordsNotice(store_.RecordsApplied()));
-    UndoMerge1->setVisible(store_.UndoableMerge().has_value());
 }
 
 void TForm1::ShowNotice(const std::string& notice) {
@@ -321,6 +246,12 @@ void TForm1::ShowSelectedLine(const TListBox& listBox, const TWordListModel& lin
     if (!row)
         return;
     ShowInStatusLine(lines.Line(*row));
+    // Once the learner has opened a review, the line is followed by when the
+    // review asks the term next.
+    if (const std::optional<QString> due = windows_.quiz->DueNote(lines.Line(*row))) {
+        Edit2->Append(*due);
+        Edit2->SetCaret(0);
+    }
 }
 
 void TForm1::ShowInStatusLine(std::string_view line) {
@@ -329,11 +260,7 @@ void TForm1::ShowInStatusLine(std::string_view line) {
 }
 
 void TForm1::Add2Click() {
-    RunHandler([this] {
-        // A dialog opened to add can never replace an entry.
-        windows_.EditMark = false;
-        windows_.add->ShowModal();
-    });
+    RunHandler([this] { windows_.add->ShowModalToAdd(); });
 }
 
 std::optional<std::size_t> TForm1::SelectedEntryOrSay(const QString& text) const {
@@ -349,10 +276,7 @@ void TForm1::Edit1Click() {
             SelectedEntryOrSay(QStringLiteral("You must select a definition to edit"));
         if (!row)
             return;
-        windows_.EditedEntry = store_.List().Get(*row);
-        windows_.add->Fill(SplitEntry(windows_.EditedEntry));
-        windows_.EditMark = true;
-        windows_.add->ShowModal();
+        windows_.add->ShowModalToEdit(std::string(store_.List().Get(*row)));
     });
 }
 
@@ -385,6 +309,10 @@ void TForm1::Quit1Click() {
 
 void TForm1::delete1Click() {
     RunHandler([this] { windows_.quiz->ShowWindow(); });
+}
+
+void TForm1::Review1Click() {
+    RunHandler([this] { windows_.quiz->ShowReview(); });
 }
 
 void TForm1::Reference1Click() {

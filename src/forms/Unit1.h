@@ -1,11 +1,11 @@
 #pragma once
 
+#include "store/WordListStore.h"
 #include "ui/AccentKeypad.h"
 #include "ui/WordListModel.h"
 #include "wordlist/ObserverGroup.h"
 #include "wordlist/SearchResults.h"
 #include "wordlist/WordList.h"
-#include "wordlist/WordListStore.h"
 
 #include <QMainWindow>
 
@@ -13,11 +13,10 @@
 #include <optional>
 
 class QAction;
-class QFileSystemWatcher;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
+class TDataFileFollower;
 class TLineField;
 class TListBox;
 struct TWindows;
@@ -67,6 +66,7 @@ class TForm1 final : public QMainWindow {
     QAction* UndoMerge1;
     // The Quiz menu item: opens the quiz window; it deletes nothing.
     QAction* delete1;
+    QAction* Review1;
     QAction* Reference1;
     // The Help menu item: opens the help window.
     QAction* quiz1;
@@ -87,13 +87,7 @@ class TForm1 final : public QMainWindow {
     void ShowInStatusLine(std::string_view line);
     // Replaces the results with the lines that hold the query; none for none.
     void ShowResults(const std::optional<std::string>& query);
-    void WatchDataFile();
-    void FollowDataFile();
-    // Merges the conflict copies that a sync tool left beside data.txt, and
-    // says in the status line what came in.
-    void MergeConflictCopies();
-    // Says in the status line what the records of changes did to the list.
-    void TellRecordsApplied();
+    // What following data.txt and merging its copies did.
     void ShowNotice(const std::string& notice);
     void UndoMerge1Click();
     // The selected entry; without one, a message box says the text.
@@ -103,6 +97,7 @@ class TForm1 final : public QMainWindow {
     void Delete2Click();
     void Quit1Click();
     void delete1Click();
+    void Review1Click();
     void Reference1Click();
     void quiz1Click();
 
@@ -115,9 +110,5 @@ class TForm1 final : public QMainWindow {
     // The results follow the word list's changes before its view does.
     TObserverGroup listObservers_;
     std::optional<TAccentKeypad> keypad_;
-    QFileSystemWatcher* dataFileWatcher_;
-    // Gathers the several notices that one replacement of the file gives.
-    QTimer* followDelay_;
-    // A conflict copy left for another computer to merge is looked at again.
-    QTimer* conflictCopiesDue_;
+    TDataFileFollower* follower_;
 };

@@ -1,16 +1,17 @@
 #include "Unit2.h"
 
 #include "Unit1.h"
+#include "Unit3.h"
 #include "Windows.h"
+#include "files/FileError.h"
+#include "store/ChangeRefused.h"
 #include "ui/Announcement.h"
 #include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
 #include "ui/LineField.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TextEdge.h"
-#include "wordlist/ChangeRefused.h"
 #include "wordlist/EntryLine.h"
-#include "wordlist/FileError.h"
 
 #include <QPushButton>
 
@@ -65,8 +66,7 @@ Tadd::Tadd(TWindows& windows) : windows_(windows) {
 
 void Tadd::FormCreate() {
     keypad_->SetCaptions();
-    if (!windows_.EditMark)
-        EmptyFields();
+    EmptyFields();
 }
 
 void Tadd::Fill(const TEntryParts& parts) {
@@ -76,9 +76,20 @@ void Tadd::Fill(const TEntryParts& parts) {
     Edit4->SetText(DecodeWindows1252(parts.SpanishInfo));
 }
 
+void Tadd::ShowModalToAdd() {
+    editedEntry_.reset();
+    ShowModal();
+}
+
+void Tadd::ShowModalToEdit(std::string entry) {
+    Fill(SplitEntry(entry));
+    editedEntry_ = std::move(entry);
+    ShowModal();
+}
+
 void Tadd::ShowModal() {
     // An entry opened for Edit and left unsaved is no start for a new term.
-    if (!windows_.EditMark && leftWithUnsavedEdit_)
+    if (!editedEntry_ && leftWithUnsavedEdit_)
         EmptyFields();
     leftWithUnsavedEdit_ = false;
     CentreOnScreen(*this);
@@ -91,8 +102,8 @@ void Tadd::showEvent(QShowEvent* event) {
 }
 
 void Tadd::done(int result) {
-    leftWithUnsavedEdit_ = windows_.EditMark;
-    windows_.EditMark = false;
+    leftWithUnsavedEdit_ = editedEntry_.has_value();
+    editedEntry_.reset();
     QDialog::done(result);
 }
 
@@ -106,13 +117,13 @@ void Tadd::Button1Click() {
             const std::string line = ComposeEntry(
                 EncodeWindows1252(Edit1->Text()).Bytes, EncodeWindows1252(Edit2->Text()).Bytes,
                 EncodeWindows1252(Edit3->Text()).Bytes, EncodeWindows1252(Edit4->Text()).Bytes);
-            result = (windows_.EditMark ? QStringLiteral("Changed: ") : QStringLiteral("Added: ")) +
+            result = (editedEntry_ ? QStringLiteral("Changed: ") : QStringLiteral("Added: ")) +
                      DecodeWindows1252(line);
             SaveTerm(line);
             windows_.Form1->ClearSearchInput();
         }
         Edit1->setFocus();
-        windows_.EditMark = false;
+        editedEntry_.reset();
         Announce(*this, result);
     });
 }
@@ -121,23 +132,24 @@ void Tadd::Button1Click() {
 // text in the newest data.txt; otherwise it is added.
 void Tadd::SaveTerm(const std::string& line) {
     TWordListStore& store = windows_.Form1->Store();
-    const bool replacing = windows_.EditMark;
     try {
-        if (replacing)
-            store.Replace(windows_.EditedEntry, line);
-        else
+        if (editedEntry_) {
+            store.Replace(*editedEntry_, line);
+            windows_.quiz->TermEdited(*editedEntry_, line);
+        } else {
             store.Add(line);
+        }
     } catch (const EFileError&) {
         // Only the save failed: the term is in the list, and the dialog moves
         // on as after any change.
-        windows_.EditMark = false;
+        editedEntry_.reset();
         EmptyFields();
         throw;
     } catch (const EChangeRefused&) {
         // Nothing changed, and the fields keep the term. An entry that is gone
         // can no longer be replaced, so the next save adds the term.
-        if (replacing && store.List().Find(windows_.EditedEntry) == store.List().Count())
-            windows_.EditMark = false;
+        if (editedEntry_ && store.List().Find(*editedEntry_) == store.List().Count())
+            editedEntry_.reset();
         throw;
     }
     EmptyFields();

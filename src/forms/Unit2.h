@@ -13,15 +13,18 @@ struct TEntryParts;
 struct TWindows;
 
 // The "Add a term" dialog. It stays open after each saved term, so that several
-// can be entered in a row; in edit mode its first save replaces the entry
-// selected in the main window's word list.
+// can be entered in a row; opened to edit an entry, its first save replaces
+// that entry instead.
 class Tadd final : public QDialog {
   public:
     explicit Tadd(TWindows& windows);
 
     void FormCreate();
+    // Opened to add: a save can never replace an entry.
+    void ShowModalToAdd();
+    // Opened to edit the entry, its fields filled with its parts.
+    void ShowModalToEdit(std::string entry);
     void Fill(const TEntryParts& parts);
-    void ShowModal();
 
     // The English word.
     TLineField* Edit1;
@@ -43,6 +46,7 @@ class Tadd final : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void ShowModal();
     void Button1Click();
     void Button2Click();
     void SaveTerm(const std::string& line);
@@ -51,6 +55,10 @@ class Tadd final : public QDialog {
 
     TWindows& windows_;
     std::optional<TAccentKeypad> keypad_;
+    // In edit mode, the entry the next save replaces. The list may follow a
+    // change of data.txt made elsewhere while the dialog is open, so the entry
+    // is known by its text.
+    std::optional<std::string> editedEntry_;
     // The dialog was closed in edit mode, its fields still holding the entry.
     bool leftWithUnsavedEdit_ = false;
 };

@@ -1,6 +1,6 @@
 #include "ChangeRecord.h"
 
-#include "wordlist/FileError.h"
+#include "files/FileError.h"
 
 #include <algorithm>
 #include <charconv>
@@ -133,8 +133,10 @@ void TChangeRecord::CompactIfLarge(std::int64_t nowMs) const {
     std::error_code error;
     if (fs::file_size(files_.OwnFile(), error) <= kCompactAbove || error)
         return;
-    // This computer's newest record of each line is all that any reading takes
-    // from its file; the older ones only make it long.
+    // This computer's newest record of each line is all that a merge takes
+    // from its file; the older ones only make it long. An edit's record is
+    // kept besides, as the link from a term's old form to its new one, which
+    // the review follows.
     TRecordReading reading = files_.ReadAll();
     std::unordered_map<std::string, std::size_t> newest;
     std::vector<TRecordEntry> own;
@@ -142,6 +144,10 @@ void TChangeRecord::CompactIfLarge(std::int64_t nowMs) const {
         if (entry.Device != files_.Device() || entry.Fields.size() < 3 ||
             nowMs - entry.TimeMs > kKeptMs)
             continue;
+        if (entry.Fields.size() > 3) {
+            own.push_back(std::move(entry));
+            continue;
+        }
         const auto [at, fresh] = newest.try_emplace(entry.Fields[2], own.size());
         if (fresh)
             own.push_back(std::move(entry));

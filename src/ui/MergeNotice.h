@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wordlist/WordListStore.h"
+#include "store/WordListStore.h"
 
 #include <cstddef>
 #include <string>

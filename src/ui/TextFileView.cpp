@@ -1,8 +1,8 @@
 #include "TextFileView.h"
 
 #include "TextEdge.h"
-#include "wordlist/LineScanner.h"
-#include "wordlist/TextFile.h"
+#include "files/LineScanner.h"
+#include "files/TextFile.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>

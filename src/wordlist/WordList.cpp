@@ -1,13 +1,13 @@
 #include "WordList.h"
 
-#include "ByteSearch.h"
 #include "Collation.h"
-#include "LargePages.h"
-#include "LineScanner.h"
-#include "Parallel.h"
 #include "SortedPrefix.h"
-#include "TextFile.h"
 #include "Trim.h"
+#include "files/LineScanner.h"
+#include "files/TextFile.h"
+#include "speed/ByteSearch.h"
+#include "speed/LargePages.h"
+#include "speed/Parallel.h"
 
 #include <algorithm>
 #include <array>

@@ -56,7 +56,9 @@ pair_generate() {
     local output
     output=$(syncthing generate --home="$home" --no-default-folder --skip-port-probing 2>&1) ||
         return 1
-    st_id[$side]=$(sed -n 's/^Device ID: *//p' <<<"$output")
+    # "Device ID: ..." begins the line in some versions and follows the time
+    # in others.
+    st_id[$side]=$(grep -oE 'Device ID: *[A-Z0-9-]+' <<<"$output" | sed 's/^Device ID: *//' | head -n 1)
     st_key[$side]=$(sed -n 's:.*<apikey>\(.*\)</apikey>.*:\1:p' "$home/config.xml")
     st_gui[$side]=$(free_port)
     st_listen[$side]=$(free_port)
@@ -82,7 +84,8 @@ pair_serve() {
         --no-upgrade --logfile="$work/syncthing-$side.log" >>"$work/syncthing-$side.log" 2>&1 &
     syncthing_pids+=("$!")
     st_pid[$side]=$!
-    for _ in $(seq 150); do
+    # On a busy machine Syncthing may take well over ten seconds to answer.
+    for _ in $(seq $((patience * 10))); do
         api "$side" GET /rest/system/ping >/dev/null 2>&1 && return 0
         kill -0 "$!" 2>/dev/null || return 1
         sleep 0.1

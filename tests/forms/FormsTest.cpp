@@ -1,6 +1,6 @@
 #include "FormsTest.h"
 
-#include "wordlist/TextFile.h"
+#include "files/TextFile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -36,6 +36,13 @@ void FormsTest::Start(TForm1::TWordListSource wordListSource) {
     windows = std::make_unique<TWindowSet>(std::move(wordListSource));
     windows->ShowMainWindow();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form1()));
+}
+
+std::string FormsTest::NumberedLines(int count) {
+    std::string lines;
+    for (int line = 0; line < count; ++line)
+        lines += "word" + std::to_string(1000 + line) + " = palabra\r\n";
+    return lines;
 }
 
 std::vector<QString> FormsTest::ListBoxLines(const QAbstractItemView& listBox) const {

@@ -1,9 +1,9 @@
 #include "FormsTest.h"
 
+#include "files/TextFile.h"
 #include "forms/Unit4.h"
 #include "forms/Unit6.h"
 #include "ui/ClickableLabel.h"
-#include "wordlist/TextFile.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

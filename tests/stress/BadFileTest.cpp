@@ -1,8 +1,8 @@
 #include "FuzzProperties.h"
 #include "StressSupport.h"
 #include "TemporaryFolder.h"
+#include "files/TextFile.h"
 #include "wordlist/Collation.h"
-#include "wordlist/TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "TemporaryFolder.h"
-#include "wordlist/WordListStore.h"
+#include "store/WordListStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "StressSupport.h"
 #include "TemporaryFolder.h"
-#include "wordlist/TextFile.h"
+#include "files/TextFile.h"
 
 #include <gtest/gtest.h>
 

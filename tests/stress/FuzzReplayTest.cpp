@@ -1,5 +1,5 @@
 #include "FuzzProperties.h"
-#include "wordlist/TextFile.h"
+#include "files/TextFile.h"
 
 #include <gtest/gtest.h>
 

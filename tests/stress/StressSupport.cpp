@@ -1,7 +1,7 @@
 #include "StressSupport.h"
 
-#include "wordlist/ChangeRefused.h"
-#include "wordlist/FileError.h"
+#include "files/FileError.h"
+#include "store/ChangeRefused.h"
 
 #include <cstdio>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "StressSupport.h"
 #include "TemporaryFolder.h"
-#include "wordlist/WordListStore.h"
+#include "store/WordListStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineSource.h"
+#include "files/LineSource.h"
 
 #include <cstddef>
 #include <stdexcept>

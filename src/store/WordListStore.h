@@ -1,11 +1,11 @@
 #pragma once
 
-#include "FileStamp.h"
-#include "MergeUndo.h"
-#include "RecordRule.h"
-#include "TextFile.h"
-#include "WordList.h"
+#include "files/FileStamp.h"
+#include "files/TextFile.h"
 #include "records/ChangeRecord.h"
+#include "sync/MergeUndo.h"
+#include "sync/RecordRule.h"
+#include "wordlist/WordList.h"
 
 #include <chrono>
 #include <cstddef>
@@ -224,6 +224,10 @@ class TWordListStore final {
     // Makes the list what the records say; true when that changed it. What it
     // takes out is kept for UndoMerge where asked.
     bool ApplyRecordsToList(bool tellObserver, bool keepWhatGoes);
+    // Puts the list in place after the records changed it; where that cannot
+    // be done, or another version came meanwhile, the next change or following
+    // does it.
+    void SaveWhatTheRecordsChanged();
     // Notes the change in this computer's record, once it is saved.
     void NoteInRecord(const TChange& change);
     static std::int64_t NowMs();
@@ -253,6 +257,9 @@ class TWordListStore final {
     std::int64_t unfinishedSize_ = 0;
     bool unfinishedKeptOldList_ = false;
     bool folderUnreadable_ = false;
+    // The list holds what the file does not: what the records or a merge
+    // changed in it, not yet put in place.
+    bool listAheadOfFile_ = false;
     // Changes made to the list whose save failed; the next save carries them.
     std::vector<TChange> unsaved_;
     TWordListObserver* observer_ = nullptr;

@@ -1,7 +1,7 @@
 #include "TextFile.h"
 
 #include "FileError.h"
-#include "LargePages.h"
+#include "speed/LargePages.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "LineUnion.h"
 
-#include "Collation.h"
+#include "wordlist/Collation.h"
 
 #include <algorithm>
 #include <optional>

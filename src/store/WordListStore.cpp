@@ -1,14 +1,15 @@
 #include "WordListStore.h"
 
 #include "ChangeRefused.h"
-#include "ConflictCopies.h"
-#include "FileError.h"
-#include "FolderLock.h"
-#include "LineScanner.h"
-#include "LineUnion.h"
-#include "Parallel.h"
-#include "SettledFile.h"
-#include "WordListObserver.h"
+#include "files/Clock.h"
+#include "files/FileError.h"
+#include "files/FolderLock.h"
+#include "files/LineScanner.h"
+#include "files/SettledFile.h"
+#include "speed/Parallel.h"
+#include "sync/ConflictCopies.h"
+#include "sync/CopyUnion.h"
+#include "wordlist/WordListObserver.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,15 +53,15 @@ std::string Megabytes(std::int64_t bytes) {
 // What is left of the time one change may wait, for all it waits for.
 class TWordListStore::TPatience final {
   public:
-    explicit TPatience(milliseconds total) : giveUp_(std::chrono::steady_clock::now() + total) {}
+    explicit TPatience(milliseconds total) : giveUp_(TClock::Program().Now() + total) {}
     milliseconds Left() const {
         const auto left =
-            std::chrono::duration_cast<milliseconds>(giveUp_ - std::chrono::steady_clock::now());
+            std::chrono::duration_cast<milliseconds>(giveUp_ - TClock::Program().Now());
         return std::max(left, milliseconds(0));
     }
 
   private:
-    std::chrono::steady_clock::time_point giveUp_;
+    TClock::TTime giveUp_;
 };
 
 TWordListStore::TWordListStore(std::string fileName)
@@ -91,13 +92,12 @@ void TWordListStore::Load() {
             // Under the lock no other copy is saving, so a temporary file of
             // ours left in the folder belongs to a save that was killed.
             RemoveStrayTemporaryFiles(fileName_);
+            record_.Files().RemoveStrayRewrite();
         }
         Adopt(*ReadFrom(kPatience, true));
-        ownStamp_ = stamp_;
         if (reading_ == TReading::Whole && ApplyRecordsToList(false, true) && lock.Held())
-            if (const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
-                put.Done)
-                stamp_ = ownStamp_ = put.Written;
+            SaveWhatTheRecordsChanged();
+        ownStamp_ = stamp_;
     }
     if (observer_)
         observer_->ListReplaced();
@@ -129,7 +129,9 @@ bool TWordListStore::ApplyRecordsToList(bool tellObserver, bool keepWhatGoes) {
             // them; only it cannot be undone here.
         }
     }
-    return recordsApplied_.PutBack + recordsApplied_.TakenOut > 0;
+    const bool changed = recordsApplied_.PutBack + recordsApplied_.TakenOut > 0;
+    listAheadOfFile_ = listAheadOfFile_ || changed;
+    return changed;
 }
 
 void TWordListStore::NoteInRecord(const TChange& change) {
@@ -185,6 +187,7 @@ std::optional<TWordListStore::TFileReading> TWordListStore::ReadFrom(millisecond
 }
 
 void TWordListStore::Adopt(TFileReading reading) {
+    listAheadOfFile_ = false;
     reading_ = reading.Reading;
     stamp_ = reading.Stamp;
     linesBeforeNul_ = reading.LinesBeforeNul;
@@ -301,6 +304,7 @@ bool TWordListStore::PutListInPlace(const TFolderLock& lock, const TPatience& pa
         const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
         if (put.Done) {
             stamp_ = ownStamp_ = put.Written;
+            listAheadOfFile_ = false;
             return round > 1;
         }
         // Another program changed the file while this save was made, and its
@@ -333,11 +337,21 @@ TWordListStore::TFollowing TWordListStore::FollowFile() {
         following = TFollowing::Followed;
     // What the records changed in the list goes to the file at once, so that
     // every computer comes to the same file.
-    if (following == TFollowing::Followed && reading_ == TReading::Whole &&
-        recordsApplied_.PutBack + recordsApplied_.TakenOut > 0 && lock.Held())
-        if (const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_); put.Done)
-            stamp_ = put.Written;
+    if (listAheadOfFile_ && reading_ == TReading::Whole && lock.Held())
+        SaveWhatTheRecordsChanged();
     return following;
+}
+
+void TWordListStore::SaveWhatTheRecordsChanged() {
+    try {
+        if (const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_); put.Done) {
+            stamp_ = put.Written;
+            listAheadOfFile_ = false;
+        }
+    } catch (const EFileError&) {
+        // A folder that may not be written, or a full disk: the list shows what
+        // the records say, and the next change that can be saved carries it.
+    }
 }
 
 TWordListStore::TFollowing TWordListStore::FollowLocked(milliseconds patience,
@@ -548,7 +562,7 @@ void TWordListStore::MergeCopiesLocked(const std::filesystem::path& file, TMerge
     }
     CountAgainstOwnCopy(merged, outcome);
     outcome.TwoForms = TermsWithTwoForms(list_, record_.Read(NowMs()));
-    if (outcome.Added + outcome.Removed > 0) {
+    if (listAheadOfFile_ || !unsaved_.empty()) {
         if (!takenOut.empty()) {
             try {
                 undo_.Keep(NowMs(), outcome.NewestTime, takenOut);
@@ -570,6 +584,10 @@ void TWordListStore::MergeCopiesLocked(const std::filesystem::path& file, TMerge
         }
         stamp_ = put.Written;
         ownStamp_ = stamp_;
+        listAheadOfFile_ = false;
+        // Changes whose own saves failed went into this one.
+        for (const TChange& saved : unsaved_)
+            NoteInRecord(saved);
         unsaved_.clear();
     }
     // Every line of a merged copy is now in the file or recorded as deleted,
@@ -580,108 +598,22 @@ void TWordListStore::MergeCopiesLocked(const std::filesystem::path& file, TMerge
             std::filesystem::remove(path, ignored);
 }
 
-namespace {
-
-// The lines of a source but its last one, for a copy whose last line was cut
-// short: it has no line break, and is no whole term.
-class TAllButLastLine final : public TLineSource {
-  public:
-    explicit TAllButLastLine(TLineSource& source) : source_(source) {
-        std::string_view line;
-        if (source_.Next(line)) {
-            ahead_.assign(line);
-            haveAhead_ = true;
-        }
-    }
-    bool Next(std::string_view& line) override {
-        std::string_view next;
-        if (!haveAhead_ || !source_.Next(next))
-            return false;
-        current_.swap(ahead_);
-        ahead_.assign(next);
-        line = current_;
-        return true;
-    }
-
-  private:
-    TLineSource& source_;
-    std::string current_;
-    std::string ahead_;
-    bool haveAhead_ = false;
-};
-
-// Whether the file's last byte is no line break: a copy cut short.
-bool EndsMidLine(const std::string& fileName, const TFileStamp& stamp) {
-    if (stamp.Size == 0)
-        return false;
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file)
-        return false;
-    char last = '\n';
-    const bool read = std::fseek(file, -1, SEEK_END) == 0 && std::fread(&last, 1, 1, file) == 1;
-    std::fclose(file);
-    return read && last != '\n' && last != '\r';
-}
-
-} // namespace
-
 std::optional<std::string> TWordListStore::MergeCopy(const TConflictCopy& copy,
                                                      TFileStamp& copyStamp,
                                                      TMergedCopies& outcome) {
-    const std::string copyFile = copy.Path.string();
-    bool cut = false;
-    TMergedLines result;
-    const auto unite = [&](TLineSource& theirs, bool dropLastLine) {
-        TTextLines ours(list_.Text());
-        // The merge never holds more than both sides together; room reserved
-        // and never written costs no memory.
-        const std::size_t reserve = list_.Text().size() + static_cast<std::size_t>(copyStamp.Size);
-        if (!dropLastLine)
-            return UniteLines(ours, theirs, reserve);
-        TAllButLastLine whole(theirs);
-        return UniteLines(ours, whole, reserve);
-    };
-    try {
-        TFileLines theirs(copyFile);
-        copyStamp = theirs.Stamp();
-        cut = EndsMidLine(copyFile, copyStamp);
-        try {
-            result = unite(theirs, cut);
-        } catch (const ELinesOutOfOrder&) {
-            // A copy written by hand or by another program need not be sorted:
-            // it is read whole and sorted first, at the cost of holding it.
-            TFileContent content = ReadFileWithStamp(copyFile);
-            if (!content.Stamp.SameContentAs(copyStamp))
-                return "";
-            if (FindFirstByte(content.Bytes, '\0') != std::string::npos)
-                throw ELinesOutOfOrder();
-            if (cut)
-                content.Bytes.erase(content.Bytes.find_last_of("\r\n") + 1);
-            TWordList sorted;
-            sorted.LoadText(std::move(content.Bytes));
-            TTextLines sortedLines(sorted.Text());
-            result = unite(sortedLines, false);
-        }
-        if (!TFileStamp::OfFile(copyFile).SameContentAs(copyStamp))
-            return "";
-        if (theirs.Cut())
-            return std::string("it holds a NUL byte, as a damaged file or one saved as UTF-16 "
-                               "does, so its terms were not added");
-    } catch (const EFileError&) {
-        return std::string("it cannot be read");
-    } catch (const ELinesOutOfOrder&) {
-        return std::string("it holds a NUL byte, as a damaged file or one saved as UTF-16 does, "
-                           "so its terms were not added");
-    } catch (const std::exception&) {
-        return "it is too large for the memory there is (" + Megabytes(copyStamp.Size) +
-               "), so its terms were not added";
-    }
+    TCopyUnion result = UniteWithCopy(list_.Text(), copy.Path);
+    if (std::holds_alternative<TCopyChanging>(result))
+        return "";
+    if (const auto* refused = std::get_if<TCopyRefused>(&result))
+        return refused->Why;
+    TCopyUnited& united = std::get<TCopyUnited>(result);
+    copyStamp = united.CopyStamp;
     if (observer_)
         observer_->ListAboutToBeReplaced();
     list_.Clear();
     bool built = true;
     try {
-        list_.LoadText(std::move(result.Text));
+        list_.LoadText(std::move(united.Lines.Text));
     } catch (const std::exception&) {
         FailReading();
         built = false;
@@ -693,8 +625,9 @@ std::optional<std::string> TWordListStore::MergeCopy(const TConflictCopy& copy,
                "), so its terms were not added";
     ++outcome.Copies;
     outcome.NewestTime = DescribeCopyTime(copy.When);
-    outcome.Added += result.Added;
-    if (cut)
+    outcome.Added += united.Lines.Added;
+    listAheadOfFile_ = listAheadOfFile_ || united.Lines.Added > 0;
+    if (united.LastLineCut)
         return std::string("its last line is cut short, so all but that line was added, and "
                            "the copy was kept");
     return std::nullopt;
@@ -710,9 +643,7 @@ void TWordListStore::CountAgainstOwnCopy(
         if (!ownStamp_.Exists || !stamp.SameContentAs(ownStamp_))
             continue;
         try {
-            TFileLines own(path.string());
-            TTextLines now(list_.Text());
-            const TLineDifference difference = CountDifference(own, now);
+            const TLineDifference difference = DifferenceFromCopy(path, list_.Text());
             outcome.Removed = difference.OnlyInFirst;
             outcome.Added = difference.OnlyInSecond;
         } catch (const std::exception&) {

@@ -1,7 +1,7 @@
 #include "MergeUndo.h"
 
-#include "FileError.h"
-#include "TextFile.h"
+#include "files/FileError.h"
+#include "files/TextFile.h"
 
 #include <charconv>
 #include <system_error>

@@ -1,6 +1,6 @@
 #include "RecordRule.h"
 
-#include "WordList.h"
+#include "wordlist/WordList.h"
 
 #include <algorithm>
 #include <map>

@@ -1,0 +1,99 @@
+#include "DataFileFollower.h"
+
+#include "HandlerBoundary.h"
+#include "MergeNotice.h"
+#include "MessageBoxes.h"
+#include "files/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
+
+TDataFileFollower::TDataFileFollower(TWordListStore& store, QObject* parent)
+    : QObject(parent), store_(store), watcher_(new QFileSystemWatcher(this)),
+      followDelay_(new QTimer(this)), copiesDue_(new QTimer(this)) {
+    followDelay_->setSingleShot(true);
+    followDelay_->setInterval(100);
+    connect(followDelay_, &QTimer::timeout, this, [this] { Follow(); });
+    connect(watcher_, &QFileSystemWatcher::fileChanged, followDelay_, qOverload<>(&QTimer::start));
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, followDelay_,
+            qOverload<>(&QTimer::start));
+    copiesDue_->setSingleShot(true);
+    connect(copiesDue_, &QTimer::timeout, followDelay_, qOverload<>(&QTimer::start));
+}
+
+void TDataFileFollower::Start() {
+    Watch();
+    // A file still being written is read again once it has settled.
+    if (store_.Reading() == TWordListStore::TReading::Changing)
+        followDelay_->start();
+    const std::string recordsNotice = RecordsNotice(store_.RecordsApplied());
+    Tell(recordsNotice);
+    RunHandler([&] { MergeConflictCopies(recordsNotice); });
+}
+
+// The file is watched, and its folder, where a sync tool or an editor saves by
+// putting a new file in its place, and the records of changes beside it.
+void TDataFileFollower::Watch() {
+    const QFileInfo file(QString::fromStdString(store_.FileName()));
+    QStringList paths = {file.absoluteFilePath(), file.absolutePath()};
+    const QString saveFolder =
+        QDir(QString::fromStdString(SaveFolderOf(store_.FileName()).string())).absolutePath();
+    if (!paths.contains(saveFolder))
+        paths << saveFolder;
+    // The records of changes that the other computers' copies keep, which a
+    // sync tool brings in beside the file.
+    const QDir records(QString::fromStdString(store_.RecordsFolder().string()));
+    paths << records.absolutePath();
+    for (const QFileInfo& record : records.entryInfoList(QDir::Files))
+        paths << record.absoluteFilePath();
+    for (const QString& path : paths)
+        if (QFileInfo::exists(path) && !watcher_->files().contains(path) &&
+            !watcher_->directories().contains(path))
+            watcher_->addPath(path);
+}
+
+void TDataFileFollower::Follow() {
+    RunHandler([this] {
+        // A file put in the place of the old one is a new file to watch.
+        Watch();
+        const TWordListStore::TReading before = store_.Reading();
+        const TWordListStore::TFollowing following = store_.FollowFile();
+        if (following == TWordListStore::TFollowing::NotYet) {
+            followDelay_->start();
+        } else {
+            const std::string recordsNotice = following == TWordListStore::TFollowing::Followed
+                                                  ? RecordsNotice(store_.RecordsApplied())
+                                                  : "";
+            Tell(recordsNotice);
+            MergeConflictCopies(recordsNotice);
+        }
+        if (store_.Reading() == before)
+            return;
+        // A removed file is followed quietly: the list stays, and the next
+        // change writes it back. A file being written is simply read again.
+        if (const std::optional<std::string> warning = store_.ReadingWarning())
+            TMessageBoxes::ShowError(*warning);
+        else if (store_.Reading() == TWordListStore::TReading::Unreadable)
+            store_.ThrowIfNotRead();
+    });
+    emit Followed();
+}
+
+void TDataFileFollower::MergeConflictCopies(const std::string& recordsNotice) {
+    const TWordListStore::TMergedCopies merged = store_.MergeConflictCopies();
+    if (merged.LookAgainIn)
+        copiesDue_->start(std::chrono::milliseconds(*merged.LookAgainIn) +
+                          std::chrono::milliseconds(100));
+    // Told together, so that neither hides the other.
+    const std::string mergeNotice = MergeNotice(merged);
+    if (!mergeNotice.empty())
+        Tell(recordsNotice.empty() ? mergeNotice : recordsNotice + "; " + mergeNotice);
+    emit UndoableChanged(store_.UndoableMerge().has_value());
+}
+
+void TDataFileFollower::Tell(const std::string& text) {
+    if (!text.empty())
+        emit Notice(text);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "store/WordListStore.h"
+
+#include <QObject>
+
+#include <string>
+
+class QFileSystemWatcher;
+class QTimer;
+
+// Follows data.txt while the program runs: watches the file, its folder and the
+// records of changes beside it, gathers the several notices that one
+// replacement of the file gives into one following of the store, merges the
+// conflict copies a sync tool leaves, and looks again where a file was still
+// being written or a copy could not be merged yet. What the learner is to be
+// told comes out as signals; errors are shown as every handler's are.
+class TDataFileFollower final : public QObject {
+    Q_OBJECT
+
+  public:
+    TDataFileFollower(TWordListStore& store, QObject* parent);
+
+    // Begins following the file the store has just read: tells what the
+    // records did at the reading, merges the copies, and reads a file that was
+    // still being written again once it has settled.
+    void Start();
+
+  signals:
+    // A line for the status line: what following the file and merging did.
+    void Notice(const std::string& text);
+    // Whether a merge can be undone now.
+    void UndoableChanged(bool undoable);
+    // A following has run to its end: the list is what the file, the records
+    // and the copies make it.
+    void Followed();
+
+  private:
+    void Watch();
+    void Follow();
+    // Merges the copies and tells of it, after what the records did just before.
+    void MergeConflictCopies(const std::string& recordsNotice);
+    void Tell(const std::string& text);
+
+    TWordListStore& store_;
+    QFileSystemWatcher* watcher_;
+    // Gathers the several notices that one replacement of the file gives.
+    QTimer* followDelay_;
+    // A copy that could not be merged yet is looked at again.
+    QTimer* copiesDue_;
+};
