@@ -27,6 +27,7 @@ describe_session() {
     local side
     for side in "${!st_key[@]}"; do
         echo "syncthing $side, on a folder holding: $(ls -a "$work/$side" | tr '\n' ' ')"
+        kill -0 "${st_pid[$side]:-0}" 2>/dev/null || echo "  its process ${st_pid[$side]:-} has ended"
         echo "  connections: $(api "$side" GET /rest/system/connections | tr -d ' \n' | head -c 400)"
         echo "  folder: $(api "$side" GET "/rest/db/status?folder=quelvana" | tr -d ' \n' | head -c 600)"
         echo "  errors: $(api "$side" GET "/rest/folder/errors?folder=quelvana" | tr -d ' \n' | head -c 400)"
@@ -39,6 +40,8 @@ free_port() {
 }
 
 declare -A st_id st_key st_gui st_listen
+# The process of each instance.
+declare -A st_pid
 
 # The REST API of one instance: api a GET /rest/system/ping
 api() {
@@ -80,6 +83,7 @@ pair_serve() {
     STNODEFAULTFOLDER=1 STNOUPGRADE=1 syncthing serve --home="$home" --no-browser --no-restart \
         --no-upgrade --logfile="$work/syncthing-$side.log" >>"$work/syncthing-$side.log" 2>&1 &
     syncthing_pids+=("$!")
+    st_pid[$side]=$!
     # On a busy machine Syncthing may take well over ten seconds to answer.
     for _ in $(seq $((patience * 10))); do
         api "$side" GET /rest/system/ping >/dev/null 2>&1 && return 0
