@@ -6,6 +6,10 @@
 # empty list, the program shows it whole. It never ends on its own.
 set -euo pipefail
 
+if [ "${3:-0}" = 1 ]; then
+    echo "skipped: AddressSanitizer reserves terabytes of address space, so an address space limit cannot be set under it"
+    exit 77
+fi
 source "$(dirname "$0")/ProgramInFolder.sh"
 
 lines=10000000
