@@ -152,10 +152,13 @@ now_ms=$(($(date +%s) * 1000))
 cmp -s "$work/due-a" "$work/due-b" ||
     fail "the two sides schedule differently: $(diff "$work/due-a" "$work/due-b" | head -n 20)"
 # Both computers asked the same first terms of the list: each of them has a
-# schedule from the answers of both.
+# schedule from the answers of both,
 [ "$(($(wc -l <"$work/due-a") - 1))" -eq "$questions" ] ||
     fail "the schedule holds $(($(wc -l <"$work/due-a") - 1)) terms, not $questions:" \
         "$(head -n 5 "$work/due-a")"
+# and the review counts every answer of both.
+[[ $(head -n 1 "$work/due-a") == *" of $((2 * questions))" ]] ||
+    fail "the review does not count the answers of both: $(head -n 1 "$work/due-a")"
 echo "the schedule on both sides: $(head -n 1 "$work/due-a")"
 
 quit_program "${main_window[a]}" "${pid[a]}"
