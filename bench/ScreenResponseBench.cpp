@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <csignal>
@@ -183,6 +184,29 @@ double Measure(TXScreen& screen, xcb_window_t settle, const std::function<void()
     return Milliseconds(Expect(screen.WaitForPaint(answer, 120s), what).at - start);
 }
 
+// A change saved by the program: the milliseconds from the input to the paint
+// that shows it, and to the window's answer to a key sent right after the
+// input, which the save may keep waiting.
+struct TChangeSamples {
+    TSample shown;
+    TSample answered;
+};
+
+void MeasureChange(TXScreen& screen, xcb_window_t settle, const std::function<void()>& input,
+                   const std::function<bool(const TPaint&)>& shown, std::uint32_t nextKey,
+                   const std::function<bool(const TPaint&)>& answer, const std::string& what,
+                   TChangeSamples& samples) {
+    Progress(what);
+    screen.Settle(settle);
+    const auto start = TClock::now();
+    input();
+    screen.Key(nextKey);
+    samples.shown.values.push_back(
+        Milliseconds(Expect(screen.WaitForPaint(shown, 120s), what).at - start));
+    samples.answered.values.push_back(Milliseconds(
+        Expect(screen.WaitForPaint(answer, 120s), what + ": the next key").at - start));
+}
+
 void WaitForWindow(TXScreen& screen, const std::string& title, xcb_window_t settle) {
     Expect(screen.WaitForPaint(
                [&](const TPaint& paint) { return TitleBegins(screen, paint.window, title); }, 120s),
@@ -223,6 +247,9 @@ void PrintRows(const std::vector<TRow>& rows) {
 fs::path FolderWith(const fs::path& folder, const std::string& dataText) {
     fs::create_directories(folder);
     std::ofstream(folder / "data.txt", std::ios::binary | std::ios::trunc) << dataText;
+    // Saved well before the start: a file written a moment ago may still be
+    // being written, and the program waits until it has settled.
+    fs::last_write_time(folder / "data.txt", fs::file_time_type::clock::now() - 1h);
     for (const char* name : {"help.txt", "reference.txt"})
         fs::copy_file(fs::path(QUELVANA_DATA_DIR) / name, folder / name,
                       fs::copy_options::overwrite_existing);
@@ -276,7 +303,7 @@ int LoadOnly(const char* fileName) {
 struct TSettings {
     std::vector<std::size_t> sizes;
     int runs = 20;
-    int startUps = 5;
+    int startUps = 7;
     int longLineRuns = 5;
 };
 
@@ -287,20 +314,32 @@ struct TFloor {
     TSample key;
 };
 
+// Starts the floor program and waits for its first paint; returns its window
+// and the milliseconds since the start.
+std::pair<xcb_window_t, double> StartFloor(TXScreen& screen, std::unique_ptr<TProgram>& running) {
+    Progress("the floor's start-up");
+    xcb_window_t window = 0;
+    const double milliseconds = StartUntilPaint(
+        screen, QUELVANA_FLOOR_PROGRAM, ".", running,
+        [&](const TPaint& paint) {
+            if (!TitleBegins(screen, paint.window, "Floor"))
+                return false;
+            window = paint.window;
+            return true;
+        },
+        "the floor program");
+    return {window, milliseconds};
+}
+
 TFloor MeasureFloor(TXScreen& screen, const TSettings& settings) {
     TFloor floor;
     std::unique_ptr<TProgram> program;
     xcb_window_t window = 0;
     for (int run = 0; run < settings.startUps; ++run) {
-        Progress("the floor's start-up");
         program.reset();
-        floor.startUp.values.push_back(StartUntilPaint(
-            screen, QUELVANA_FLOOR_PROGRAM, ".", program,
-            [&](const TPaint& paint) {
-                window = paint.window;
-                return TitleBegins(screen, paint.window, "Floor");
-            },
-            "the floor program"));
+        double milliseconds = 0;
+        std::tie(window, milliseconds) = StartFloor(screen, program);
+        floor.startUp.values.push_back(milliseconds);
         screen.Settle(window);
     }
     for (int run = 0; run < settings.runs; ++run)
@@ -360,6 +399,7 @@ void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
     TSample coreLoad;
     TSample coreLoadInside;
     std::unique_ptr<TProgram> program;
+    TSample startFloor;
     TSample startEmpty;
     TSample startSaved;
     TSample startUnsorted;
@@ -369,6 +409,8 @@ void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
         const TCoreLoad load = FreshLoad(self, sizeRoot / "saved" / "data.txt");
         coreLoad.values.push_back(load.fromStart);
         coreLoadInside.values.push_back(load.inside);
+        startFloor.values.push_back(StartFloor(screen, program).second);
+        program.reset();
         startEmpty.values.push_back(
             StartAndWait(screen, QUELVANA_PROGRAM, root / "empty", program).second);
         program.reset();
@@ -386,25 +428,37 @@ void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
     screen.Settle(main.window);
     const double beforeSearchMiB = program->MemoryMiB("VmRSS");
 
-    TSample commonSearch;
-    TSample rareSearch;
-    const auto search = [&](const std::string& query, TSample& sample) {
-        for (int run = 0; run < settings.runs; ++run) {
-            screen.Type(query);
-            sample.values.push_back(Measure(
-                screen, main.window, [&] { screen.Key(keysym::kReturn); },
-                PaintIn(main.window, main.Results()), "the results of a search"));
-        }
+    const TArea clear = main.ClearButton();
+    const auto clickClear = [&] {
+        screen.Click(main.window, clear.x + clear.width / 2, clear.y + clear.height / 2);
+        screen.Settle(main.window);
     };
-    search(kCommonQuery, commonSearch);
+    const auto searchOnce = [&](const std::string& query, TSample& sample) {
+        screen.Type(query);
+        sample.values.push_back(Measure(
+            screen, main.window, [&] { screen.Key(keysym::kReturn); },
+            PaintIn(main.window, main.Results()), "the results of a search"));
+    };
+    // Again: the results of the same search are replaced; right after Clear:
+    // they fill an empty list.
+    TSample commonSearch;
+    TSample commonSearchAfterClear;
+    TSample unused;
+    searchOnce(kCommonQuery, unused);
+    for (int run = 0; run < settings.runs; ++run)
+        searchOnce(kCommonQuery, commonSearch);
+    for (int run = 0; run < settings.runs; ++run) {
+        clickClear();
+        searchOnce(kCommonQuery, commonSearchAfterClear);
+    }
     screen.Settle(main.window);
     const double peakMiB = program->MemoryMiB("VmHWM");
-    const TArea clear = main.ClearButton();
-    screen.Click(main.window, clear.x + clear.width / 2, clear.y + clear.height / 2);
-    screen.Settle(main.window);
+    clickClear();
     screen.Drain(300ms);
     const double afterClearMiB = program->MemoryMiB("VmRSS");
-    search(kRareQuery, rareSearch);
+    TSample rareSearch;
+    for (int run = 0; run < settings.runs; ++run)
+        searchOnce(kRareQuery, rareSearch);
 
     // From the first "b" row, an "a" is found only by going round past the end.
     TSample typeAhead;
@@ -418,8 +472,14 @@ void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
         screen.Drain(kTypeAheadPause);
     }
 
+    // After a save in the dialog its English word field has the focus: the key
+    // sent at once is a letter typed there, shown in that field.
+    const auto inEnglishField = [&](const TPaint& paint) {
+        return TitleBegins(screen, paint.window, "Add a term") &&
+               TArea{8, 24, 249, 24}.Meets(paint.area);
+    };
     // The Spanish word of the row in view gets one more letter.
-    TSample edit;
+    TChangeSamples edit;
     for (int run = 0; run < settings.runs; ++run) {
         ClickRow(screen, main, 2);
         FileMenu(screen, main, 'e');
@@ -430,13 +490,15 @@ void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
         screen.Type("x");
         screen.Key(keysym::kTab);
         screen.Key(keysym::kTab);
-        edit.values.push_back(Measure(
+        MeasureChange(
             screen, main.window, [&] { screen.Key(keysym::kSpace); },
-            PaintIn(main.window, main.WordList()), "the edited row"));
+            PaintIn(main.window, main.WordList()), 'z', inEnglishField, "the edited row", edit);
         screen.Key(keysym::kEscape);
         screen.Settle(main.window);
     }
 
+    // The key after a delete would find the box still holding the keyboard, or
+    // nothing, until the window manager gives it back to the main window.
     TSample remove;
     for (int run = 0; run < settings.runs; ++run) {
         ClickRow(screen, main, 2);
@@ -446,20 +508,22 @@ void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
             screen, main.window, [&] { screen.Key(keysym::kReturn); },
             PaintIn(main.window, main.WordList()), "the row gone"));
     }
-    // A term that sorts before every generated one shows in the first row.
-    TSample add;
+    // A term that sorts before every generated one shows in the first row. The
+    // key sent at once is the first letter of the next term.
+    TChangeSamples add;
     FileMenu(screen, main, 'a');
     WaitForWindow(screen, "Add a term", main.window);
+    screen.Type("0");
     for (int run = 0; run < settings.runs; ++run) {
-        screen.Type("00");
+        screen.Type("0");
         screen.Key(keysym::kTab);
         screen.Key(keysym::kTab);
         screen.Type("b");
         screen.Key(keysym::kTab);
         screen.Key(keysym::kTab);
-        add.values.push_back(Measure(
+        MeasureChange(
             screen, main.window, [&] { screen.Key(keysym::kSpace); },
-            PaintIn(main.window, main.WordList()), "the added row"));
+            PaintIn(main.window, main.WordList()), '0', inEnglishField, "the added row", add);
     }
     screen.Key(keysym::kEscape);
     screen.Settle(main.window);
@@ -468,33 +532,37 @@ void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
     program.reset();
 
     std::vector<TRow> rows;
-    const auto ratioGoal = [](double factor, const char* of, double reference) {
-        char text[80];
-        std::snprintf(text, sizeof text, "<= %.1f x %s (%.0f ms)", factor, of, reference);
+    const auto limitGoal = [](const std::string& what, double limit) {
+        char text[96];
+        std::snprintf(text, sizeof text, "<= %s (%.0f ms)", what.c_str(), limit);
         return std::string(text);
     };
-    // These answers have their goal at a million terms; larger lists show how
-    // they grow.
-    const bool millionGoal = lines <= 1000000;
-    const std::string frameGoal = millionGoal ? "<= 16 ms" : "(goal set at 1M terms)";
-    const double frameLimit = millionGoal ? 16 : 0;
-    rows.push_back(
-        {"Search \"" + kCommonQuery + "\" (" + std::to_string(commonHits) + " hit lines)",
-         commonSearch, frameGoal, frameLimit});
+    const std::string frameGoal = "<= 16 ms";
+    const double frame = 16;
+    const std::string common =
+        "Search \"" + kCommonQuery + "\" (" + std::to_string(commonHits) + " hit lines)";
+    rows.push_back({common + ", again", commonSearch, frameGoal, frame});
+    rows.push_back({common + ", right after Clear", commonSearchAfterClear, frameGoal, frame});
     rows.push_back({"Search for a rare word (\"" + kRareQuery + "\", " + std::to_string(rareHits) +
                         " hit lines)",
-                    rareSearch, "<= 16 ms", 16});
-    rows.push_back({"Add definition: the new row shown", add, frameGoal, frameLimit});
-    rows.push_back({"Edit's save: the changed row shown", edit, frameGoal, frameLimit});
-    rows.push_back({"Delete after OK: the row gone", remove, frameGoal, frameLimit});
-    rows.push_back({"type-ahead letter that wraps round", typeAhead, "<= 16 ms", 16});
+                    rareSearch, frameGoal, frame});
+    rows.push_back({"Add definition: the new row shown", add.shown, frameGoal, frame});
+    rows.push_back({"Edit's save: the changed row shown", edit.shown, frameGoal, frame});
+    rows.push_back({"Delete after OK: the row gone", remove, frameGoal, frame});
+    rows.push_back({"Add: the letter typed at once shown", add.answered, frameGoal, frame});
+    rows.push_back({"Edit: the letter typed at once shown", edit.answered, frameGoal, frame});
+    rows.push_back({"type-ahead letter that wraps round", typeAhead, frameGoal, frame});
     rows.push_back({"core's load of the saved file, inside the process", coreLoadInside, "", 0});
     rows.push_back({"the same, from the fork to the loaded list", coreLoad, "", 0});
-    rows.push_back({"start-up with an empty list, for comparison", startEmpty, "", 0});
-    rows.push_back({"start-up to the painted list, saved file", startSaved,
-                    ratioGoal(1.5, "core load", coreLoad.Median()), 1.5 * coreLoad.Median()});
-    rows.push_back({"start-up, unsorted file", startUnsorted,
-                    ratioGoal(1.5, "saved start", startSaved.Median()), 1.5 * startSaved.Median()});
+    rows.push_back({"start-up of a trivial Qt window", startFloor, "", 0});
+    rows.push_back({"start-up with an empty list", startEmpty,
+                    limitGoal("trivial window + 10 ms", startFloor.Median() + 10),
+                    startFloor.Median() + 10});
+    rows.push_back(
+        {"start-up to the painted list, saved file", startSaved,
+         limitGoal("empty list + core's load", startEmpty.Median() + coreLoadInside.Median()),
+         startEmpty.Median() + coreLoadInside.Median()});
+    rows.push_back({"start-up, unsorted file", startUnsorted, "", 0});
 
     TSample moveOnto;
     TSample openForEdit;
@@ -539,9 +607,9 @@ void MeasureSize(TXScreen& screen, const TSettings& settings, std::size_t lines,
                 lines, fileMiB, settings.runs, settings.startUps, settings.longLineRuns);
     PrintRows(rows);
     const double bound = fileMiB + emptyMiB;
-    std::printf("%-50s %7.1f MiB = %.2f x (file + empty program, %.1f MiB)   goal <= 3 x   %s\n",
+    std::printf("%-50s %7.1f MiB = %.2f x (file + empty program, %.1f MiB)   goal <= 2 x   %s\n",
                 "peak memory after the searches", peakMiB, peakMiB / bound, bound,
-                peakMiB <= 3 * bound ? "met" : "NOT MET");
+                peakMiB <= 2 * bound ? "met" : "NOT MET");
     std::printf("%-50s %7.1f MiB before the searches, %.1f MiB after Clear\n", "in use",
                 beforeSearchMiB, afterClearMiB);
     if (longLine)

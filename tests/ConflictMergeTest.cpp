@@ -462,16 +462,20 @@ TEST(ConflictMergeTest, AVersionWrittenDuringTheSaveIsKeptAndTheCopyWaitsForIt) 
     EXPECT_FALSE(fresh.HasCopy());
 }
 
-// A merge killed at start-up leaves its temporary file: the next start
-// removes it.
+// A merge killed at start-up leaves its temporary file, and a record kept
+// small that was killed its own: the next start removes them.
 TEST(ConflictMergeTest, TheTemporaryFileOfAKilledSaveIsGoneAtTheNextStart) {
     TTemporaryFolder folder;
     folder.Write("data.txt", kShipped);
     folder.WrittenAWhileAgo("data.txt");
     folder.Write(".data.txt.quelvana-Ab12Cd", kShipped + "half");
+    fs::create_directories(folder.Path() / "records");
+    folder.Write("records/.changes-AAAAAAAA.txt.quelvana-new", "quelvana-record changes 1\n");
     TWordListStore store(folder.File("data.txt"));
+    store.SetSync({"AAAAAAAA", std::nullopt});
     store.Load();
     EXPECT_FALSE(fs::exists(folder.File(".data.txt.quelvana-Ab12Cd")));
+    EXPECT_FALSE(fs::exists(folder.File("records/.changes-AAAAAAAA.txt.quelvana-new")));
     EXPECT_EQ(folder.Read("data.txt"), kShipped);
 }
 

@@ -1,6 +1,7 @@
 #include "store/WordListStore.h"
 #include "ChildProcess.h"
 #include "TemporaryFolder.h"
+#include "files/Clock.h"
 #include "files/FileError.h"
 #include "store/ChangeRefused.h"
 
@@ -502,7 +503,20 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+// The program's waits run on a clock that moves only while they wait, at once.
+class TWaitsInNoTime final {
+  public:
+    TWaitsInNoTime() { TClock::Use(&clock_); }
+    TWaitsInNoTime(const TWaitsInNoTime&) = delete;
+    TWaitsInNoTime& operator=(const TWaitsInNoTime&) = delete;
+    ~TWaitsInNoTime() { TClock::Use(nullptr); }
+
+  private:
+    TSteppedClock clock_;
+};
+
 TEST_F(WordListStoreTest, AnotherCopyKeepingTheLockGetsTheChangeRefused) {
+    const TWaitsInNoTime waits;
     TWordListStore store = Loaded(kCatAndDog);
     const int otherCopy = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(::flock(otherCopy, LOCK_EX), 0);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Tries the README's two commands as a newcomer meets them: on a fresh minimal
-# Debian 12 (debootstrap's minbase with git and nothing else), in a chroot, on a
-# clone of this checkout's last commit. Each way of meeting them starts from its
-# own fresh copy of that system:
+# Debian 12 and a fresh minimal Debian 13 (debootstrap's minbase with git and
+# nothing else), each in a chroot, on a clone of this checkout's last commit.
+# Each way of meeting them starts from its own fresh copy of that system:
 #
 #   root     as root: tools/run.sh, then tools/test.sh
 #   sudo     as an ordinary user with password-less sudo: the same
@@ -10,10 +10,12 @@
 #            one command to run as root; that is run as root, and the command
 #            tried again
 #
-# With no argument it tries all three. tools/run.sh passes when the program
-# comes up (offscreen, as there is no X server in the chroot) in the user's own
-# data folder, filled with the shipped files, and keeps running; tools/test.sh
-# when it exits 0. At the end it prints, for each way, how long each step took
+# With no argument it tries all three on both versions; "--debian 12" or
+# "--debian 13" picks a version, and the names of ways pick those. Two runs,
+# one for each version, may go on at once, though then only one of them can
+# start Orca. tools/run.sh passes when the program comes up (offscreen, as
+# there is no X server in the chroot) in the user's own data folder, filled
+# with the shipped files, and keeps running; tools/test.sh when it exits 0. At the end it prints, for each way, how long each step took
 # and how many packages each command installed, with apt's own download and
 # disk figures.
 #
@@ -23,17 +25,30 @@
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
-ways=("$@")
-[ ${#ways[@]} -gt 0 ] || ways=(root sudo no-sudo)
-for way in "${ways[@]}"; do
-    case $way in
-    root | sudo | no-sudo) ;;
-    *)
-        echo "Usage: $0 [root|sudo|no-sudo]..." >&2
-        exit 2
+usage() {
+    echo "Usage: $0 [--debian 12|13]... [root|sudo|no-sudo]..." >&2
+    exit 2
+}
+# Each version by its number and the name debootstrap knows it by.
+declare -A releases=([12]=bookworm [13]=trixie)
+versions=()
+ways=()
+while [ $# -gt 0 ]; do
+    case $1 in
+    --debian)
+        [ $# -ge 2 ] && [ -n "${releases[$2]:-}" ] || usage
+        versions+=("$2")
+        shift 2
         ;;
+    root | sudo | no-sudo)
+        ways+=("$1")
+        shift
+        ;;
+    *) usage ;;
     esac
 done
+[ ${#versions[@]} -gt 0 ] || versions=(12 13)
+[ ${#ways[@]} -gt 0 ] || ways=(root sudo no-sudo)
 if [ "$(id -u)" -ne 0 ]; then
     echo "$0: debootstrap, chroot and mount need root" >&2
     exit 1
@@ -82,7 +97,7 @@ cleanup() {
             remove_root "$root"
         fi
     done
-    [ "${KEEP_ROOTS:-0}" = 1 ] || rm -rf --one-file-system "$work/base"
+    [ "${KEEP_ROOTS:-0}" = 1 ] || rm -rf --one-file-system "$work"/base-*
 }
 trap cleanup EXIT
 
@@ -95,20 +110,27 @@ step_took() {
     echo "$((SECONDS - step_started)) s"
 }
 
-step "debootstrap: Debian 12, minbase with git"
-debootstrap --variant=minbase --include=git bookworm "$work/base" >"$logs/debootstrap.log" 2>&1 || {
-    tail -n 20 "$logs/debootstrap.log"
-    exit 1
+# The fresh system of the version, made once and copied for each way.
+make_base() {
+    base="$work/base-$version"
+    step "debootstrap: Debian $version, minbase with git"
+    debootstrap --variant=minbase --include=git "${releases[$version]}" "$base" \
+        >"$logs/$version-debootstrap.log" 2>&1 || {
+        tail -n 20 "$logs/$version-debootstrap.log"
+        report+=("Debian $version: debootstrap FAILED (log $logs/$version-debootstrap.log)")
+        failures=$((failures + 1))
+        return 1
+    }
+    report+=("Debian $version: debootstrap (minbase with git): $(step_took), $(chroot "$base" dpkg-query -W | wc -l) packages")
 }
-report+=("debootstrap (minbase with git): $(step_took), $(chroot "$work/base" dpkg-query -W | wc -l) packages")
 
 # A fresh copy of the base, with what a chroot needs of the running system and
 # the clone of this checkout where the user would have cloned it.
 new_root() {
     local way=$1 user=$2
-    root="$work/$way"
+    root="$work/$version-$way"
     roots+=("$root")
-    cp -a "$work/base" "$root"
+    cp -a "$base" "$root"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     mount -t proc proc "$root/proc"
     mount -t sysfs sysfs "$root/sys"
@@ -150,7 +172,7 @@ apt_figures() {
 # user's data folder; it passes when the program still runs a few seconds later.
 try_run() {
     local user=$1 log=$2
-    step "$way: tools/run.sh as $user"
+    step "$label: tools/run.sh as $user"
     as_user "$user" "QT_QPA_PLATFORM=offscreen tools/run.sh" >"$log" 2>&1 &
     local started=$!
     local program=""
@@ -179,18 +201,18 @@ try_run() {
         kill "$program" 2>/dev/null || true
         wait "$started" || true
     fi
-    report+=("$way: tools/run.sh $outcome, $(step_took), $(apt_figures "$log")")
+    report+=("$label: tools/run.sh $outcome, $(step_took), $(apt_figures "$log")")
 }
 
 try_test() {
     local user=$1 log=$2
-    step "$way: tools/test.sh as $user"
+    step "$label: tools/test.sh as $user"
     local outcome=passed
     as_user "$user" tools/test.sh >"$log" 2>&1 || {
         outcome="FAILED (log $log)"
         failures=$((failures + 1))
     }
-    report+=("$way: tools/test.sh $outcome, $(step_took), $(apt_figures "$log")")
+    report+=("$label: tools/test.sh $outcome, $(step_took), $(apt_figures "$log")")
     local line
     while IFS= read -r line; do report+=("    $line"); done < <(sed -n '/^== summary$/,$p' "$log" | tail -n +2)
 }
@@ -199,53 +221,59 @@ try_test() {
 # run as root, must let the second try through.
 root_command_named() {
     local user=$1 script=$2 log=$3
-    step "$way: $script as $user, without sudo"
+    step "$label: $script as $user, without sudo"
     local status=0
     as_user "$user" "$script" >"$log" 2>&1 || status=$?
     local command
     command=$(grep -A1 '^.*Run this as root, then try again:$' "$log" | tail -n 1 | sed 's/^  //')
     if [ "$status" -eq 0 ] || [ -z "$command" ]; then
-        report+=("$way: $script FAILED to name a command for root (exit $status, log $log)")
+        report+=("$label: $script FAILED to name a command for root (exit $status, log $log)")
         failures=$((failures + 1))
         return 1
     fi
     chroot "$root" env DEBIAN_FRONTEND=noninteractive bash -c "${command/apt-get install/apt-get install -y}" \
         >"$log.root" 2>&1
-    report+=("$way: $script stopped and named: $command; as root that took $(step_took), $(apt_figures "$log.root")")
+    report+=("$label: $script stopped and named: $command; as root that took $(step_took), $(apt_figures "$log.root")")
 }
 
 failures=0
-for way in "${ways[@]}"; do
-    case $way in
-    root)
-        new_root root root
-        try_run root "$logs/root-run.log"
-        try_test root "$logs/root-test.log"
-        ;;
-    sudo)
-        new_root sudo learner
-        chroot "$root" apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq sudo >/dev/null 2>&1
-        echo "learner ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/learner"
-        chmod 0440 "$root/etc/sudoers.d/learner"
-        try_run learner "$logs/sudo-run.log"
-        try_test learner "$logs/sudo-test.log"
-        ;;
-    no-sudo)
-        new_root no-sudo learner
-        if root_command_named learner tools/run.sh "$logs/no-sudo-run-first.log"; then
-            try_run learner "$logs/no-sudo-run.log"
-        fi
-        if root_command_named learner tools/test.sh "$logs/no-sudo-test-first.log"; then
-            try_test learner "$logs/no-sudo-test.log"
-        fi
-        ;;
-    esac
-    [ "${KEEP_ROOTS:-0}" = 1 ] || remove_root "$root"
+for version in "${versions[@]}"; do
+    make_base || continue
+    for way in "${ways[@]}"; do
+        label="Debian $version, $way"
+        log="$logs/$version-$way"
+        case $way in
+        root)
+            new_root root root
+            try_run root "$log-run.log"
+            try_test root "$log-test.log"
+            ;;
+        sudo)
+            new_root sudo learner
+            chroot "$root" apt-get update -qq
+            DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq sudo >/dev/null 2>&1
+            echo "learner ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/learner"
+            chmod 0440 "$root/etc/sudoers.d/learner"
+            try_run learner "$log-run.log"
+            try_test learner "$log-test.log"
+            ;;
+        no-sudo)
+            new_root no-sudo learner
+            if root_command_named learner tools/run.sh "$log-run-first.log"; then
+                try_run learner "$log-run.log"
+            fi
+            if root_command_named learner tools/test.sh "$log-test-first.log"; then
+                try_test learner "$log-test.log"
+            fi
+            ;;
+        esac
+        [ "${KEEP_ROOTS:-0}" = 1 ] || remove_root "$root"
+    done
+    [ "${KEEP_ROOTS:-0}" = 1 ] || rm -rf --one-file-system "$base"
 done
 
 echo
-echo "== fresh Debian 12, logs in $logs"
+echo "== fresh Debian ${versions[*]}, logs in $logs"
 printf '%s\n' "${report[@]}"
 echo "the whole check took $SECONDS s"
 [ "$failures" -eq 0 ]

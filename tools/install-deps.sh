@@ -70,15 +70,18 @@ if [ "$(id -u)" -ne 0 ]; then
         sudo -v || refuse "sudo did not let you in."
         as_root=(sudo)
     else
-        refuse "sudo needs a password, and there is no terminal to ask on."
+        # Without a password sudo says the same whether it would let this user
+        # in or not.
+        refuse "sudo did not run without a password, and there is no terminal to ask for one on (or sudo does not let you in at all)."
     fi
 fi
 
 echo "Installing the missing Debian packages: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
+# sudo drops the caller's environment: the setting reaches apt-get through env.
 # Of apt's own lines, those that say how many packages come in and how much
 # room they take: the list of every package would run to hundreds of lines.
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends \
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
     "${missing[@]}" | grep -E '^[0-9]+ upgraded|^Need to get|^After this operation' || true
 for package in "${missing[@]}"; do
     installed "$package" || refuse "apt-get did not install $package."

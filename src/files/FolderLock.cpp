@@ -1,7 +1,8 @@
 #include "FolderLock.h"
 
+#include "Clock.h"
+
 #include <cerrno>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,7 +14,8 @@ TFolderLock::TFolderLock(const std::filesystem::path& folder, std::chrono::milli
         folderUnreadable_ = errno == EACCES;
         return;
     }
-    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    TClock& clock = TClock::Program();
+    const auto giveUp = clock.Now() + patience;
     for (;;) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
             held_ = true;
@@ -23,11 +25,11 @@ TFolderLock::TFolderLock(const std::filesystem::path& folder, std::chrono::milli
             continue;
         if (errno != EWOULDBLOCK)
             return;
-        if (std::chrono::steady_clock::now() >= giveUp) {
+        if (clock.Now() >= giveUp) {
             busy_ = true;
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        clock.SleepFor(std::chrono::milliseconds(5));
     }
 }
 

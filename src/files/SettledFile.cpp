@@ -1,9 +1,9 @@
 #include "SettledFile.h"
 
+#include "Clock.h"
 #include "FileError.h"
 
 #include <algorithm>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,6 @@ namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
-using std::chrono::steady_clock;
 
 // A writer that works through a file writes again within milliseconds; one that
 // rests longer has most likely finished.
@@ -80,12 +79,13 @@ bool ChangingNow(const TFileStamp& stamp, const TFileStamp& known) {
 
 std::optional<TFileContent> ReadSettledFile(const std::string& fileName, milliseconds patience,
                                             const TFileStamp& known, const TFileSteps& steps) {
-    const auto giveUp = steady_clock::now() + patience;
+    TClock& clock = TClock::Program();
+    const auto giveUp = clock.Now() + patience;
     TFileStamp watched;
-    auto unchangedSince = steady_clock::now();
+    auto unchangedSince = clock.Now();
     for (;;) {
         const TLook look = LookAt(fileName);
-        const auto now = steady_clock::now();
+        const auto now = clock.Now();
         if (!(look.Stamp == watched)) {
             watched = look.Stamp;
             unchangedSince = now;
@@ -102,6 +102,6 @@ std::optional<TFileContent> ReadSettledFile(const std::string& fileName, millise
         }
         if (now >= giveUp)
             return std::nullopt;
-        std::this_thread::sleep_for(std::min<nanoseconds>(kLookEvery, giveUp - now));
+        clock.SleepFor(std::min<nanoseconds>(kLookEvery, giveUp - now));
     }
 }

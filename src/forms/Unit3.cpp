@@ -12,19 +12,34 @@
 #include "ui/TextEdge.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
+constexpr int kChoiceCount = 3;
+
+// Where the choice stands among the three, as a screen reader says it after
+// the choice: "2 of 3".
+QString PositionOf(int number) {
+    return QStringLiteral("%1 of %2").arg(number).arg(kChoiceCount);
+}
+
 QRadioButton* AddChoice(QWidget* parent, const char* name, const QString& caption, int y,
-                        const QFont& font) {
+                        int number, const QFont& font) {
     auto* choice = AddControl<TElidedRadioButton>(parent, name, {208, y, 177, 17}, font);
     choice->setText(caption);
+    choice->setAccessibleDescription(PositionOf(number));
     return choice;
+}
+
+bool IsArrowKey(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
 }
 
 // A label at (x, y) that sizes itself to its text up to the width, beyond which
@@ -58,9 +73,9 @@ Tquiz::Tquiz(TWindows& windows) : windows_(windows) {
     Label1 = AddElidedLabel(this, "Label1", QStringLiteral("Your selection"), 8, 80, 208, large);
     Label3 = AddLabel(this, QStringLiteral("result"), 224, 80, large);
     Label3->setObjectName(QStringLiteral("Label3"));
-    RadioButton1 = AddChoice(this, "RadioButton1", QStringLiteral("Answer 1"), 8, medium);
-    RadioButton2 = AddChoice(this, "RadioButton2", QStringLiteral("Answer 2"), 32, medium);
-    RadioButton3 = AddChoice(this, "RadioButton3", QStringLiteral("Answer 3"), 56, medium);
+    RadioButton1 = AddChoice(this, "RadioButton1", QStringLiteral("Answer 1"), 8, 1, medium);
+    RadioButton2 = AddChoice(this, "RadioButton2", QStringLiteral("Answer 2"), 32, 2, medium);
+    RadioButton3 = AddChoice(this, "RadioButton3", QStringLiteral("Answer 3"), 56, 3, medium);
     Button1 =
         AddButton(this, "Button1", QStringLiteral("Next"), {72, 120, 97, 25}, FormFont(11, true));
     Button2 = AddButton(this, "Button2", QStringLiteral("Exit"), {208, 120, 97, 25}, medium);
@@ -134,6 +149,9 @@ void Tquiz::Button1Click() {
         RadioButton1->setText(DecodeWindows1252(question->Options[0]));
         RadioButton2->setText(DecodeWindows1252(question->Options[1]));
         RadioButton3->setText(DecodeWindows1252(question->Options[2]));
+        // Each question starts on its first choice, wherever the last one was
+        // left, so that the three are met in their order.
+        RadioButton1->setFocus();
         AnnounceQuestion();
     });
 }
@@ -152,6 +170,20 @@ void Tquiz::RadioButtonClick(const QAbstractButton& choice) {
         // arrow key goes before, and may be cut off by the result.
         Announce(*this, Label1->text() + QStringLiteral(": ") + Label3->text() + reviewed);
     });
+}
+
+// An arrow key that would lead past the first or the last choice leaves the
+// focus where it is, and a screen reader would say nothing: it is told again
+// which choice the focus is on, and where that stands.
+void Tquiz::keyPressEvent(QKeyEvent* event) {
+    const auto buttons = choices_->buttons();
+    const auto focused = std::find(buttons.begin(), buttons.end(), focusWidget());
+    if (!IsArrowKey(event->key()) || focused == buttons.end()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const auto number = static_cast<int>(focused - buttons.begin()) + 1;
+    Announce(*this, (*focused)->text() + QStringLiteral(", ") + PositionOf(number));
 }
 
 // Unchecking one radio button of a group is refused while the group keeps

@@ -60,6 +60,9 @@ class Tquiz final : public QWidget {
     QPushButton* RandomQuiz = nullptr;
     QPushButton* ReviewSettings = nullptr;
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     void Button1Click();
     void Button2Click();

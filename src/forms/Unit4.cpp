@@ -2,11 +2,13 @@
 
 #include "Unit1.h"
 #include "Windows.h"
+#include "ui/Announcement.h"
 #include "ui/ClickableLabel.h"
 #include "ui/FormStyle.h"
 #include "ui/HandlerBoundary.h"
 #include "ui/TextFileView.h"
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -25,7 +27,11 @@ TForm4::TForm4(TWindows& windows) : windows_(windows) {
         AddButton(this, "Button1", QStringLiteral("Exit"), {184, 264, 105, 25}, FormFont(13, true));
     Label1 = AddControl<TClickableLabel>(this, "Label1", {435, 280, 54, 13}, FormFont(11, false));
     Label1->setText(QString(18, u' '));
-    SetTabOrder({Button1, Memo1});
+    // A screen reader names the hidden export and can press it.
+    Label1->setAccessibleName(QStringLiteral("Export the word list to exported.txt"));
+    // Qt leaves a widget that takes no focus out of the tab order it is given.
+    Label1->setFocusPolicy(Qt::TabFocus);
+    SetTabOrder({Button1, Memo1, Label1});
 
     connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { close(); }); });
     connect(Label1, &TClickableLabel::clicked, this, [this] { Label1Click(); });
@@ -42,6 +48,10 @@ void TForm4::ShowModal() {
 
 void TForm4::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Where a screen reader is running, Tab reaches the hidden export too, for
+    // a learner who cannot see where to click; without one, Tab passes it by
+    // as ever.
+    Label1->setFocusPolicy(QAccessible::isActive() ? Qt::TabFocus : Qt::NoFocus);
     Button1->setFocus();
 }
 
@@ -49,5 +59,7 @@ void TForm4::Label1Click() {
     RunHandler([this] {
         windows_.Form1->WordList().Save("exported.txt");
         Button1->setText(QStringLiteral("done"));
+        // The caption's change, which says so to the eye, is not spoken.
+        Announce(*this, QStringLiteral("done: the word list is saved in exported.txt"));
     });
 }

@@ -185,9 +185,7 @@ void TRecordFiles::Rewrite(const std::vector<TRecordEntry>& entries) const {
     std::string bytes = Header(kind_);
     for (const TRecordEntry& entry : entries)
         bytes += LineOf(entry.TimeMs, entry.Fields);
-    // A name that sync tools are told to leave alone, as for every temporary
-    // file of the program's.
-    const fs::path fresh = Folder() / ("." + file.filename().string() + ".quelvana-new");
+    const fs::path fresh = RewritePath();
     const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         throw EFileError::CannotCreate(file.string());
@@ -200,6 +198,17 @@ void TRecordFiles::Rewrite(const std::vector<TRecordEntry>& entries) const {
         fs::remove(fresh, error);
         throw EFileError::CannotCreate(file.string());
     }
+}
+
+// A name that sync tools are told to leave alone, as for every temporary file
+// of the program's.
+fs::path TRecordFiles::RewritePath() const {
+    return Folder() / ("." + OwnFile().filename().string() + ".quelvana-new");
+}
+
+void TRecordFiles::RemoveStrayRewrite() const {
+    std::error_code ignored;
+    fs::remove(RewritePath(), ignored);
 }
 
 TRecordReading TRecordFiles::ReadAll() const {

@@ -55,12 +55,17 @@ class TRecordFiles final {
     void Rewrite(const std::vector<TRecordEntry>& entries) const;
     // The records of every computer's file of this kind.
     TRecordReading ReadAll() const;
+    // Removes what a Rewrite that was killed half way left of its new file;
+    // only safe where no Rewrite of this computer's can be running.
+    void RemoveStrayRewrite() const;
 
     const std::string& Device() const { return device_; }
     std::filesystem::path Folder() const { return listFolder_ / "records"; }
     std::filesystem::path OwnFile() const;
 
   private:
+    std::filesystem::path RewritePath() const;
+
     std::filesystem::path listFolder_;
     std::string kind_;
     std::string device_;

@@ -1,6 +1,7 @@
 #include "WordListStore.h"
 
 #include "ChangeRefused.h"
+#include "files/Clock.h"
 #include "files/FileError.h"
 #include "files/FolderLock.h"
 #include "files/LineScanner.h"
@@ -52,15 +53,15 @@ std::string Megabytes(std::int64_t bytes) {
 // What is left of the time one change may wait, for all it waits for.
 class TWordListStore::TPatience final {
   public:
-    explicit TPatience(milliseconds total) : giveUp_(std::chrono::steady_clock::now() + total) {}
+    explicit TPatience(milliseconds total) : giveUp_(TClock::Program().Now() + total) {}
     milliseconds Left() const {
         const auto left =
-            std::chrono::duration_cast<milliseconds>(giveUp_ - std::chrono::steady_clock::now());
+            std::chrono::duration_cast<milliseconds>(giveUp_ - TClock::Program().Now());
         return std::max(left, milliseconds(0));
     }
 
   private:
-    std::chrono::steady_clock::time_point giveUp_;
+    TClock::TTime giveUp_;
 };
 
 TWordListStore::TWordListStore(std::string fileName)
@@ -91,6 +92,7 @@ void TWordListStore::Load() {
             // Under the lock no other copy is saving, so a temporary file of
             // ours left in the folder belongs to a save that was killed.
             RemoveStrayTemporaryFiles(fileName_);
+            record_.Files().RemoveStrayRewrite();
         }
         Adopt(*ReadFrom(kPatience, true));
         if (reading_ == TReading::Whole && ApplyRecordsToList(false, true) && lock.Held())

@@ -2,7 +2,8 @@
 
 #include <QLabel>
 
-// A label that reports a click of the left mouse button.
+// A label that reports a click of the left mouse button, and, where it has been
+// let take the focus, Space or Enter pressed on it.
 class TClickableLabel final : public QLabel {
     Q_OBJECT
 
@@ -14,4 +15,5 @@ class TClickableLabel final : public QLabel {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
@@ -221,6 +222,32 @@ int TLineField::ShownAnchor() const {
     if (!hasSelectedText())
         return cursorPosition();
     return cursorPosition() == selectionStart() ? selectionEnd() : selectionStart();
+}
+
+bool TLineField::EndsInEllipsis() const {
+    if (!isReadOnly() || Caret() != 0 || Anchor() != 0)
+        return false;
+    // A long text held whole: the line edit holds only what fits.
+    if (whole_)
+        return first_ + shownLength_ < whole_->Text().size();
+    // All but a few rare characters take a pixel at least: what runs past the
+    // edge shows among the first characters, one more than the field is wide.
+    const int room = TextArea().width();
+    return fontMetrics().horizontalAdvance(AsDrawn(QLineEdit::text().left(room + 1))) > room;
+}
+
+void TLineField::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!EndsInEllipsis())
+        return;
+    const QString ellipsis(QChar(0x2026));
+    const QRect area = TextArea();
+    const int width = fontMetrics().horizontalAdvance(ellipsis);
+    const QRect edge(area.right() + 1 - width, area.top(), width, area.height());
+    QPainter painter(this);
+    painter.fillRect(edge, palette().brush(QPalette::Base));
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(edge, Qt::AlignLeft | Qt::AlignVCenter, ellipsis);
 }
 
 QRect TLineField::TextArea() const {

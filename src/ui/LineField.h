@@ -42,6 +42,11 @@ class TLineField final : public QLineEdit {
     // behind it with nothing selected.
     void Append(const QString& text);
     void Clear();
+    // A read-only field that shows the start of a text running on past its
+    // right edge, as a long entry or notice in the status line does, draws "…"
+    // at the edge, so that the eye does not take the cut for the end. It does
+    // so while the caret is at the start with nothing selected.
+    bool EndsInEllipsis() const;
 
     QString text() const = delete;
     void setText(const QString&) = delete;
@@ -57,6 +62,7 @@ class TLineField final : public QLineEdit {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;

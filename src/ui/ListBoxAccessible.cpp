@@ -43,6 +43,7 @@ class TListItemAccessible final : public QAccessibleInterface,
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
+    bool IsRowOf(const TListBox& listBox) const { return listBox_ == &listBox; }
 
     QString text(QAccessible::Text type) const override {
         if (type != QAccessible::Name || !isValid())
@@ -97,13 +98,13 @@ void* TListBoxAccessible::interface_cast(QAccessible::InterfaceType type) {
 }
 
 QAccessibleInterface* TListBoxAccessible::cellAt(int row, int column) const {
-    return column == 0 ? child(row) : nullptr;
+    return column == 0 ? Item(row) : nullptr;
 }
 
 QList<QAccessibleInterface*> TListBoxAccessible::selectedCells() const {
     QList<QAccessibleInterface*> cells;
     for (const int row : selectedRows())
-        cells << child(row);
+        cells << Item(row);
     return cells;
 }
 
@@ -138,35 +139,44 @@ TListBox& TListBoxAccessible::ListBox() const {
     return *static_cast<TListBox*>(widget());
 }
 
-int TListBoxAccessible::childCount() const {
+int TListBoxAccessible::rowCount() const {
     return ListBox().model()->rowCount();
+}
+
+int TListBoxAccessible::childCount() const {
+    return ListBox().ShownRows();
 }
 
 QAccessibleInterface* TListBoxAccessible::child(int index) const {
     if (index < 0 || index >= childCount())
         return nullptr;
-    if (const auto found = items_.constFind(index); found != items_.cend())
+    return Item(ListBox().TopRow() + index);
+}
+
+QAccessibleInterface* TListBoxAccessible::Item(int row) const {
+    if (row < 0 || row >= rowCount())
+        return nullptr;
+    if (const auto found = items_.constFind(row); found != items_.cend())
         return QAccessible::accessibleInterface(*found);
-    auto* item = new TListItemAccessible(&ListBox(), index);
-    items_.insert(index, QAccessible::registerAccessibleInterface(item));
+    auto* item = new TListItemAccessible(&ListBox(), row);
+    items_.insert(row, QAccessible::registerAccessibleInterface(item));
     return item;
 }
 
 int TListBoxAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
-    for (auto item = items_.cbegin(); item != items_.cend(); ++item)
-        if (item.value() == id)
-            return item.key();
-    return -1;
+    const auto* item = dynamic_cast<const TListItemAccessible*>(child);
+    if (!item || !item->IsRowOf(ListBox()))
+        return -1;
+    const int index = item->rowIndex() - ListBox().TopRow();
+    return index >= 0 && index < childCount() ? index : -1;
 }
 
 QAccessibleInterface* TListBoxAccessible::childAt(int x, int y) const {
-    const QPoint at = ListBox().viewport()->mapFromGlobal(QPoint(x, y));
-    const int row = ListBox().rowAt(at.y());
-    return row >= 0 ? child(row) : nullptr;
+    const QModelIndex row = ListBox().indexAt(ListBox().viewport()->mapFromGlobal(QPoint(x, y)));
+    return row.isValid() ? Item(row.row()) : nullptr;
 }
 
 QAccessibleInterface* TListBoxAccessible::focusChild() const {
     const QModelIndex current = ListBox().currentIndex();
-    return current.isValid() ? child(current.row()) : nullptr;
+    return current.isValid() ? Item(current.row()) : nullptr;
 }

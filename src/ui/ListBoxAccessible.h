@@ -6,9 +6,7 @@
 class TListBox;
 
 // What a screen reader reads of a list box: a table of one column, one cell
-// a row, as the learner sees it. The list box is a table view underneath,
-// which Qt reports with the header cells that the box never shows, and a
-// reader read their numbers with every entry.
+// a row, as the learner sees it, without header cells.
 //
 // A table, not a list: Orca counts a list's items by asking for each in turn
 // whenever the focus comes to it, seconds for the shipped 1,324 entries and
@@ -16,6 +14,11 @@ class TListBox;
 // number of rows; and Qt tells a reader that a table manages its cells, so
 // that one that looks through a window for its status bar or its default
 // button passes over it.
+//
+// The table's children are the rows in view, however long the list: a reader
+// that looks at every child of every object on the screen, as Orca's flat
+// review does, would otherwise ask a million rows whether they show. Every row
+// is still reached by its place in the table, at once.
 class TListBoxAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
     explicit TListBoxAccessible(TListBox* listBox);
@@ -39,7 +42,7 @@ class TListBoxAccessible final : public QAccessibleWidget, public QAccessibleTab
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override;
     int columnCount() const override { return 1; }
-    int rowCount() const override { return childCount(); }
+    int rowCount() const override;
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override;
     bool isColumnSelected(int) const override { return false; }
@@ -55,6 +58,9 @@ class TListBoxAccessible final : public QAccessibleWidget, public QAccessibleTab
     TListBox& ListBox() const;
 
   private:
+    // The item of a row of the list, if there is the row.
+    QAccessibleInterface* Item(int row) const;
+
     // The items read so far, each registered once with Qt, by row.
     mutable QHash<int, QAccessible::Id> items_;
 };

@@ -1,5 +1,7 @@
 #include "WindowAccessibility.h"
 
+#include "ClickableLabel.h"
+#include "ClickableLabelAccessible.h"
 #include "LineField.h"
 #include "LineFieldAccessible.h"
 #include "ListBox.h"
@@ -34,6 +36,8 @@ QAccessibleInterface* ProgramInterface(const QString& className, QObject* object
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("TClickableLabel"))
+        return new TClickableLabelAccessible(static_cast<TClickableLabel*>(widget));
     if (className == QLatin1String("TListBox"))
         return new TListBoxAccessible(static_cast<TListBox*>(widget));
     // The field has no meta-object of its own: it is asked for as a line edit.

@@ -10,6 +10,8 @@ class QWidget;
 //   and the dialogs already do;
 // - the one-line fields read whole (LineFieldAccessible.h);
 // - the list boxes read as lists of entries (ListBoxAccessible.h);
+// - a label that does something when clicked reads as a push button
+//   (ClickableLabelAccessible.h);
 // - a plain widget given a role (ReportAs) reads in that role.
 void ReportPlainWindowsAsWindows();
 

@@ -19,48 +19,51 @@ KEYPAD = [
     "ae ligature",
 ]
 
+# Each control as its role and name. Roles are AT-SPI's own values, which mean
+# the same in every version, where their names may not: a push button's is
+# "push button" in one and "button" in a later one.
 MAIN_WINDOW = (
-    [("text", "Search input")]
-    + [("push button", key) for key in KEYPAD]
+    [(pyatspi.ROLE_TEXT, "Search input")]
+    + [(pyatspi.ROLE_PUSH_BUTTON, key) for key in KEYPAD]
     + [
-        ("push button", "Delete the last character"),
-        ("push button", "Search"),
-        ("push button", "Clear"),
-        ("table", "Results"),
-        ("table", "Word list"),
-        ("status bar", "Status line"),
-        ("text", "Selected entry"),
-        ("menu bar", ""),
-        ("menu item", "File"),
-        ("menu item", "Add"),
-        ("menu item", "Edit"),
-        ("menu item", "Delete"),
-        ("menu item", "Quit"),
-        ("menu item", "Quiz"),
-        ("menu item", "Review"),
-        ("menu item", "Reference"),
-        ("menu item", "Help"),
+        (pyatspi.ROLE_PUSH_BUTTON, "Delete the last character"),
+        (pyatspi.ROLE_PUSH_BUTTON, "Search"),
+        (pyatspi.ROLE_PUSH_BUTTON, "Clear"),
+        (pyatspi.ROLE_TABLE, "Results"),
+        (pyatspi.ROLE_TABLE, "Word list"),
+        (pyatspi.ROLE_STATUS_BAR, "Status line"),
+        (pyatspi.ROLE_TEXT, "Selected entry"),
+        (pyatspi.ROLE_MENU_BAR, ""),
+        (pyatspi.ROLE_MENU_ITEM, "File"),
+        (pyatspi.ROLE_MENU_ITEM, "Add"),
+        (pyatspi.ROLE_MENU_ITEM, "Edit"),
+        (pyatspi.ROLE_MENU_ITEM, "Delete"),
+        (pyatspi.ROLE_MENU_ITEM, "Quit"),
+        (pyatspi.ROLE_MENU_ITEM, "Quiz"),
+        (pyatspi.ROLE_MENU_ITEM, "Review"),
+        (pyatspi.ROLE_MENU_ITEM, "Reference"),
+        (pyatspi.ROLE_MENU_ITEM, "Help"),
     ]
 )
 
 ADD_DIALOG = (
     [
-        ("text", "English word"),
-        ("text", "Addition information"),
-        ("text", "Spanish word"),
-        ("text", "Additional informattion"),
+        (pyatspi.ROLE_TEXT, "English word"),
+        (pyatspi.ROLE_TEXT, "Addition information"),
+        (pyatspi.ROLE_TEXT, "Spanish word"),
+        (pyatspi.ROLE_TEXT, "Additional informattion"),
     ]
-    + [("push button", key) for key in KEYPAD]
-    + [("push button", "Add definition"), ("push button", "Exit")]
+    + [(pyatspi.ROLE_PUSH_BUTTON, key) for key in KEYPAD]
+    + [(pyatspi.ROLE_PUSH_BUTTON, "Add definition"), (pyatspi.ROLE_PUSH_BUTTON, "Exit")]
 )
 
 QUIZ_WINDOW = [
-    ("label", "What is the translation for :"),
-    ("radio button", "Answer 1"),
-    ("radio button", "Answer 2"),
-    ("radio button", "Answer 3"),
-    ("push button", "Next"),
-    ("push button", "Exit"),
+    (pyatspi.ROLE_LABEL, "What is the translation for :"),
+    (pyatspi.ROLE_RADIO_BUTTON, "Answer 1"),
+    (pyatspi.ROLE_RADIO_BUTTON, "Answer 2"),
+    (pyatspi.ROLE_RADIO_BUTTON, "Answer 3"),
+    (pyatspi.ROLE_PUSH_BUTTON, "Next"),
+    (pyatspi.ROLE_PUSH_BUTTON, "Exit"),
 ]
 
 # How long, in seconds, a step waits for what it needs. A busy machine may make
@@ -127,7 +130,7 @@ def window(application, role, name):
     once shown stays on the bus after it closes."""
     for index in range(application.childCount):
         child = application.getChildAtIndex(index)
-        if (child is not None and child.getRoleName() == role and child.name.startswith(name)
+        if (child is not None and child.getRole() == role and child.name.startswith(name)
                 and showing(child)):
             return child
     return None
@@ -144,49 +147,65 @@ def descendants(node):
         if child is None:
             continue
         yield child
-        if child.getRoleName() != "table":
+        if child.getRole() != pyatspi.ROLE_TABLE:
             yield from descendants(child)
 
 
 def find(root, role, name):
     for node in descendants(root):
-        if node.getRoleName() == role and node.name == name:
+        if node.getRole() == role and node.name == name:
             return node
     return None
 
 
+def role_name(role):
+    """The role as the failure names it, the same whatever AT-SPI's version
+    calls it ("push button" or "button")."""
+    return str(role).removeprefix("ROLE_").replace("_", " ").lower()
+
+
 def check_controls(root, expected, where):
-    present = {(node.getRoleName(), node.name) for node in descendants(root)}
+    present = {(node.getRole(), node.name) for node in descendants(root)}
     for role, name in expected:
-        check((role, name) in present, f"{where}: no {role} named {name!r}")
+        check((role, name) in present, f"{where}: no {role_name(role)} named {name!r}")
+
+
+def names_of_cells(cells):
+    return [cell.name if cell is not None and cell.getRole() == pyatspi.ROLE_TABLE_CELL else None
+            for cell in cells]
 
 
 def rows(list_box):
-    """The entries of a list box, one cell of it each, and nothing else."""
-    cells = [list_box.getChildAtIndex(index) for index in range(list_box.childCount)]
-    return [cell.name if cell is not None and cell.getRoleName() == "table cell" else None
-            for cell in cells]
+    """The entries of a list box, one cell of its table each, and nothing else."""
+    table = list_box.queryTable()
+    return names_of_cells(table.getAccessibleAt(row, 0) for row in range(table.nRows))
+
+
+def rows_in_view(list_box):
+    """The children of a list box: the cells of the rows it shows, and no more, so
+    that a reader that asks every child whether it shows is done at once."""
+    return names_of_cells(list_box.getChildAtIndex(index) for index in range(list_box.childCount))
 
 
 def drawn_choices(quiz):
     """The three choices' names once a question has replaced their captions."""
-    choices = [node.name for node in descendants(quiz) if node.getRoleName() == "radio button"]
+    choices = [node.name for node in descendants(quiz) if node.getRole() == pyatspi.ROLE_RADIO_BUTTON]
     return None if "Answer 1" in choices else choices
 
 
 def focused_table(root):
     for node in descendants(root):
-        if node.getRoleName() == "table" and focused(node):
+        if node.getRole() == pyatspi.ROLE_TABLE and focused(node):
             return node
     return None
 
 
 def menu_open(main_window, title):
     """The menu under the menu bar's item, once it is shown."""
-    item = find(main_window, "menu item", title)
+    item = find(main_window, pyatspi.ROLE_MENU_ITEM, title)
     for index in range(item.childCount):
         child = item.getChildAtIndex(index)
-        if child is not None and child.getRoleName() == "popup menu" and showing(child):
+        if child is not None and child.getRole() == pyatspi.ROLE_POPUP_MENU and showing(child):
             return child
     return None
 
@@ -219,17 +238,20 @@ def main():
     global watched
     application = until(program, "program on the accessibility bus")
     watched = application
-    main_window = until(lambda: window(application, "frame", "Quelvana"), "main window")
+    main_window = until(lambda: window(application, pyatspi.ROLE_FRAME, "Quelvana"), "main window")
     check_controls(main_window, MAIN_WINDOW, "main window")
     if failures:
         return
-    check(rows(find(main_window, "table", "Word list")) == word_list,
-          "the word list's rows are not the lines of data.txt")
+    word_list_box = find(main_window, pyatspi.ROLE_TABLE, "Word list")
+    check(rows(word_list_box) == word_list, "the word list's rows are not the lines of data.txt")
+    in_view = rows_in_view(word_list_box)
+    check(0 < len(in_view) < len(word_list) and in_view == word_list[:len(in_view)],
+          f"the word list's children are not the rows in view: {len(in_view)} children")
 
     # A search as an assistive tool makes it: text into the input, then Search.
-    find(main_window, "text", "Search input").queryEditableText().setTextContents("casa")
-    press(find(main_window, "push button", "Search"))
-    results = until(lambda: rows(find(main_window, "table", "Results")) or None, "search result")
+    find(main_window, pyatspi.ROLE_TEXT, "Search input").queryEditableText().setTextContents("casa")
+    press(find(main_window, pyatspi.ROLE_PUSH_BUTTON, "Search"))
+    results = until(lambda: rows(find(main_window, pyatspi.ROLE_TABLE, "Results")) or None, "search result")
     check(all("casa" in row for row in results),
           f"the results' rows are not the terms with 'casa': {results}")
 
@@ -237,10 +259,10 @@ def main():
     # item would not return until it closes.
     focus_main_window()
     pick(main_window, "File", "a")
-    dialog = until(lambda: window(application, "dialog", "Add a term"), "Add a term dialog")
+    dialog = until(lambda: window(application, pyatspi.ROLE_DIALOG, "Add a term"), "Add a term dialog")
     check_controls(dialog, ADD_DIALOG, "Add a term")
     keys("Escape")
-    until(lambda: closed(application, "dialog", "Add a term"), "close of the Add a term dialog")
+    until(lambda: closed(application, pyatspi.ROLE_DIALOG, "Add a term"), "close of the Add a term dialog")
 
     # Delete asks about the selected entry and names it, so that a learner who
     # cannot see the list hears what would go. Escape answers Cancel. The
@@ -251,17 +273,17 @@ def main():
     keys("Home")
     until(lambda: table.queryTable().nSelectedRows or None, "selection in the list")
     pick(main_window, "File", "d")
-    question = until(lambda: window(application, "alert", "Delete definition?"), "Delete question")
-    said = "\n".join(node.name for node in descendants(question) if node.getRoleName() == "label")
+    question = until(lambda: window(application, pyatspi.ROLE_ALERT, "Delete definition?"), "Delete question")
+    said = "\n".join(node.name for node in descendants(question) if node.getRole() == pyatspi.ROLE_LABEL)
     check("Are you sure?" in said and word_list[0] in said,
           f"the Delete question does not read as 'Are you sure?' and {word_list[0]!r}: {said}")
     keys("Escape")
-    until(lambda: closed(application, "alert", "Delete definition?"), "close of the Delete question")
+    until(lambda: closed(application, pyatspi.ROLE_ALERT, "Delete definition?"), "close of the Delete question")
 
-    press(find(main_window, "menu item", "Quiz"))
-    quiz = until(lambda: window(application, "frame", "Test yourself"), "quiz window")
+    press(find(main_window, pyatspi.ROLE_MENU_ITEM, "Quiz"))
+    quiz = until(lambda: window(application, pyatspi.ROLE_FRAME, "Test yourself"), "quiz window")
     check_controls(quiz, QUIZ_WINDOW, "quiz")
-    press(find(quiz, "push button", "Next"))
+    press(find(quiz, pyatspi.ROLE_PUSH_BUTTON, "Next"))
     choices = until(lambda: drawn_choices(quiz), "question after Next")
     check(all(any(choice in line for line in word_list) for choice in choices),
           f"the choices do not read as words of the list: {choices}")

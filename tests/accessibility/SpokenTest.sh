@@ -37,6 +37,7 @@ fi
 
 program=$(realpath "$1")
 data=$(realpath "$2")
+qt_version=$3
 walk=$(realpath "$(dirname "$0")/SpokenWalk.py")
 source "$(dirname "$0")/../e2e/XSession.sh"
 
@@ -53,6 +54,9 @@ waits_for() {
 }
 
 in_background openbox >"$work/openbox.log" 2>&1
+# What the bus starts (the accessibility bus, and Orca's own helpers) is to
+# reach this X server; the bus was started before it was there.
+dbus-update-activation-environment DISPLAY ${XAUTHORITY:+XAUTHORITY}
 # Asking for the bus's address starts it; a program finds it only when it is
 # already there as the program starts.
 dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress \
@@ -106,7 +110,9 @@ cp "$data/data.txt" "$data/help.txt" "$data/reference.txt" "$work/"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_program "$work" "$program"
 status=0
-/usr/bin/python3 "$walk" "$work/orca.log" "$work/data.txt" || status=$?
+# What Orca says differs a little between its versions.
+orca_version=$(orca --version 2>/dev/null | grep -oE '[0-9]+\.[0-9]+' | head -n 1)
+/usr/bin/python3 "$walk" "$work/orca.log" "$work/data.txt" "$orca_version" "$qt_version" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "What the speech server received:"
     sed 's/^/  /' "$work/heard.txt" 2>/dev/null || true

@@ -4,7 +4,8 @@ Orca's log of its speech. Each step names what the learner must hear (and
 what must not be heard) there; every step is tried, and the test fails with
 the table of the steps whose speech falls short.
 
-Arguments: Orca's log, and the data.txt the program was started with."""
+Arguments: Orca's log, the data.txt the program was started with, Orca's
+version and the version of Qt the program was built with."""
 
 import re
 import subprocess
@@ -134,10 +135,35 @@ def typed(text, *then):
     return act
 
 
+def version(text):
+    return tuple(int(part) for part in re.findall(r"\d+", text)[:2])
+
+
+class Heard:
+    """What Orca says where its versions, or the program's way of reaching it,
+    differ: Orca 43 (Debian 12) and the program on Qt 6.4 in one column, Orca
+    48 (Debian 13) and Qt 6.8 in the other."""
+
+    def __init__(self, orca, qt):
+        newer_orca = version(orca) >= (48,)
+        # Orca 43 names a push button's role "push button", Orca 48 "button".
+        self.push_button = "button" if newer_orca else "push button"
+        # Orca 43 says the list's name each time the focus comes back to one
+        # of its entries; Orca 48 only when the list itself takes the focus,
+        # and says the entry alone when the focus comes back to it.
+        self.list_on_return = [] if newer_orca else [r"Word list"]
+        # From Qt 6.8 on, an announcement reaches Orca as one, and Orca says
+        # its text alone; before, it is a notification that appears, which
+        # Orca says after the word "notification".
+        self.announced = "" if version(qt) >= (6, 8) else "notification "
+
+
 def main():
     speech = Speech(sys.argv[1])
     with open(sys.argv[2], "rb") as data:
         lines = data.read().decode("cp1252").splitlines()
+    heard = Heard(sys.argv[3], sys.argv[4])
+    announced = heard.announced
     first_line = lines[0]
     first, second, last = (re.escape(line) for line in (lines[0], lines[1], lines[-1]))
     added = re.escape("hummingbird(small) = colibrí(el)")
@@ -163,17 +189,27 @@ def main():
     run(quiz, "Quiz opens", keys("alt+q"),
         hear=[r"Test yourself", r"What is the translation for : click Next to begin\."])
     run(quiz, "Tab to Next", keys("Tab"), hear=[r"Next"])
-    run(quiz, "Next draws a question", keys("space"),
-        hear=[r"What is the translation for : (?!click Next)\S"])
-    run(quiz, "Shift+Tab to the choices", keys("shift+Tab"), hear=[r"radio button"])
-    run(quiz, "Space chooses it", keys("space"), hear=[r"notification .+: (Correct|Incorrect)\.?$"])
+    question = r"What is the translation for : (?!click Next)\S"
+    verdict = rf"{announced}.+: (Correct|Incorrect)\.?$"
+    # Each question starts on its first choice, and each choice says where it
+    # stands among the three; an arrow key past either end is not silent.
+    run(quiz, "Next draws a question and leads to the first choice", keys("space"),
+        hear=[question, r"radio button", r"1 of 3"])
+    run(quiz, "Space chooses it", keys("space"), hear=[verdict])
     run(quiz, "Down reaches and chooses the next", keys("Down"),
-        hear=[r"radio button", r"notification .+: (Correct|Incorrect)\.?$"])
+        hear=[r"radio button", r"2 of 3", verdict])
+    run(quiz, "Down reaches the last", keys("Down"), hear=[r"3 of 3", verdict])
+    run(quiz, "Down past the last says where the focus stays", keys("Down"), hear=[r"3 of 3"])
+    run(quiz, "Up twice back to the first", keys("Up", "Up"), hear=[r"1 of 3", verdict])
+    run(quiz, "Up past the first says where the focus stays", keys("Up"), hear=[r"1 of 3"])
+    run(quiz, "Tab to Next", keys("Tab"), hear=[r"Next"])
+    run(quiz, "the next question starts on its first choice", keys("space"),
+        hear=[question, r"1 of 3"], never=[r"2 of 3", r"3 of 3"])
     run(quiz, "Exit closes the quiz", keys("Tab", "Tab", "space"), hear=[r"Quelvana"])
 
     # Searching, from the search input.
-    run(results, "type cas, Enter", typed("cas", "Return"), hear=[r"^notification \d+ results?\.?$"])
-    run(results, "type qqqz, Enter", typed("qqqz", "Return"), hear=[r"^notification no results\.?$"])
+    run(results, "type cas, Enter", typed("cas", "Return"), hear=[rf"^{announced}\d+ results?\.?$"])
+    run(results, "type qqqz, Enter", typed("qqqz", "Return"), hear=[rf"^{announced}no results\.?$"])
     run(results, "Shift+Tab to Clear", keys("shift+Tab", "shift+Tab", "shift+Tab"), hear=[r"Clear"])
     run(results, "Clear", keys("space"), hear=[r"Search input and results emptied"])
 
@@ -215,10 +251,10 @@ def main():
 
     # Edit and Delete, from the word list.
     # Escape gives the focus back to the status line, where it was.
-    run(lists, "Tab twice into the word list", keys("Tab", "Tab"), hear=[r"Word list"])
+    run(lists, "Tab twice into the word list", keys("Tab", "Tab"), hear=[*heard.list_on_return, first])
     run(lists, "type-ahead finds the new term", typed("hummingbird"), hear=[added])
     run(lists, "File > Edit opens the term", keys("alt+f", "e"), hear=[r"Add a term", r"hummingbird(?!\w)"])
-    run(lists, "Escape back to the list", keys("Escape"), hear=[r"Word list", added])
+    run(lists, "Escape back to the list", keys("Escape"), hear=[*heard.list_on_return, added])
     run(results, "File > Delete asks", keys("alt+f", "d"), hear=[r"Are you sure\?", added])
     run(results, "OK deletes", keys("Return"), hear=[rf"Deleted: {added}"])
 
@@ -226,8 +262,8 @@ def main():
     run(lists, "Home selects the first entry", keys("Home"), hear=[first])
     # The quiz opens where it was left, on "Exit", with its last question.
     run(lists, "Quiz opens over the list", keys("alt+q"),
-        hear=[r"Test yourself", r"Exit push button", r"What is the translation for : (?!click Next)\S"])
-    run(lists, "Exit back to the list", keys("space"), hear=[r"Word list", first])
+        hear=[r"Test yourself", rf"Exit {heard.push_button}", question])
+    run(lists, "Exit back to the list", keys("space"), hear=[*heard.list_on_return, first])
 
     # The review, from the main window's "Review" item: its figures with the
     # first question, and after a choice the verdict with when the term comes
@@ -241,7 +277,13 @@ def main():
 
     # The help and the reference.
     run(names, "Help", keys("alt+h"), hear=[r"Help dialog"])
-    run(names, "Shift+Tab to the help text", keys("shift+Tab"), hear=[r"^Help text\.?$"])
+    run(names, "Tab to the help text", keys("Tab"), hear=[r"^Help text\.?$"])
+    # The hidden export, which the eye cannot find either, is the next stop
+    # for a screen reader's user, and says what it did.
+    run(results, "Tab to the hidden export", keys("Tab"),
+        hear=[rf"Export the word list to exported\.txt {heard.push_button}"])
+    run(results, "Space exports", keys("space"),
+        hear=[rf"{announced}done: the word list is saved in exported\.txt"])
     run(names, "Escape from Help", keys("Escape"), hear=[r"Quelvana"])
     run(names, "Reference", keys("alt+r"), hear=[r"^Reference read only text\.?$"])
     run(names, "Escape from Reference", keys("Escape"), hear=[r"Quelvana"])

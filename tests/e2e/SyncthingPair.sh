@@ -19,6 +19,21 @@ cleanup() {
     eval "$cleanup_without_syncthing"
 }
 
+# A failure tells, besides what XSession.sh shows, what each instance was
+# doing: its connection, its folder's state and errors, and its last log lines.
+describe_session_without_syncthing=$(declare -f describe_session | tail -n +2)
+describe_session() {
+    eval "$describe_session_without_syncthing"
+    local side
+    for side in "${!st_key[@]}"; do
+        echo "syncthing $side, on a folder holding: $(ls -a "$work/$side" | tr '\n' ' ')"
+        echo "  connections: $(api "$side" GET /rest/system/connections | tr -d ' \n' | head -c 400)"
+        echo "  folder: $(api "$side" GET "/rest/db/status?folder=quelvana" | tr -d ' \n' | head -c 600)"
+        echo "  errors: $(api "$side" GET "/rest/folder/errors?folder=quelvana" | tr -d ' \n' | head -c 400)"
+        tail -n 5 "$work/syncthing-$side.log" | sed 's/^/  /'
+    done
+}
+
 free_port() {
     /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
@@ -38,7 +53,9 @@ pair_generate() {
     local output
     output=$(syncthing generate --home="$home" --no-default-folder --skip-port-probing 2>&1) ||
         return 1
-    st_id[$side]=$(sed -n 's/^Device ID: *//p' <<<"$output")
+    # "Device ID: ..." begins the line in some versions and follows the time
+    # in others.
+    st_id[$side]=$(grep -oE 'Device ID: *[A-Z0-9-]+' <<<"$output" | sed 's/^Device ID: *//' | head -n 1)
     st_key[$side]=$(sed -n 's:.*<apikey>\(.*\)</apikey>.*:\1:p' "$home/config.xml")
     st_gui[$side]=$(free_port)
     st_listen[$side]=$(free_port)
@@ -63,7 +80,8 @@ pair_serve() {
     STNODEFAULTFOLDER=1 STNOUPGRADE=1 syncthing serve --home="$home" --no-browser --no-restart \
         --no-upgrade --logfile="$work/syncthing-$side.log" >>"$work/syncthing-$side.log" 2>&1 &
     syncthing_pids+=("$!")
-    for _ in $(seq 150); do
+    # On a busy machine Syncthing may take well over ten seconds to answer.
+    for _ in $(seq $((patience * 10))); do
         api "$side" GET /rest/system/ping >/dev/null 2>&1 && return 0
         kill -0 "$!" 2>/dev/null || return 1
         sleep 0.1
@@ -87,6 +105,7 @@ pair_start() {
     pair_problem=""
     command -v syncthing >/dev/null || { pair_problem="syncthing is not installed"; return 1; }
     command -v curl >/dev/null || { pair_problem="curl is not installed"; return 1; }
+    command -v python3 >/dev/null || { pair_problem="python3 is not installed"; return 1; }
     local side
     for side in a b; do
         mkdir -p "$work/$side"

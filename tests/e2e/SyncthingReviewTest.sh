@@ -10,53 +10,18 @@
 #   SyncthingReviewTest.sh PROGRAM DATA-FOLDER REVIEW-DUE-LIST
 set -euo pipefail
 
-program=$(realpath "$1")
-data=$(realpath "$2")
 due_list=$(realpath "$3")
-source "$(dirname "$0")/XSession.sh"
-source "$(dirname "$0")/WindowSteps.sh"
-source "$(dirname "$0")/SyncthingPair.sh"
+source "$(dirname "$0")/SyncthingSides.sh"
 
 questions=100
 
-skip() {
-    echo "skipped: $*"
-    exit 77
-}
-
-mkdir -p "$work/a" "$work/b"
-cp "$data/data.txt" "$data/help.txt" "$data/reference.txt" "$work/a/"
 # The learner has let the review bring in more new terms a day than the
 # session asks; in list order, so that both computers ask the same terms and
 # each term is answered on both.
 printf 'retention=0.90\nnew-per-day=%d\nnew-order=list\n' $((2 * questions)) \
     >"$work/a/review-settings.txt"
-# As the quelvana command writes it into a folder it makes.
-for side in a b; do printf '.*.quelvana-*\n' >"$work/$side/.stignore"; done
-pair_start || skip "$pair_problem"
-until_true_for 60 test -f "$work/b/review-settings.txt" || fail "the shipped files did not reach b"
+until_true_for 60 test -f "$work/b/review-settings.txt" || fail "the settings did not reach b"
 until_true_for 60 pair_in_sync || fail "the two folders did not come into sync"
-
-# Every conflict copy that comes about on either side, records included, as it
-# is seen.
-: >"$work/copies-seen"
-(
-    while :; do
-        find "$work/a" "$work/b" \( -name '*.sync-conflict-*' -o -name '*conflicted copy*' \) \
-            >>"$work/copies-seen" 2>/dev/null || true
-        sleep 0.05
-    done
-) &
-programs+=("$!")
-
-declare -A pid main_window quiz_window
-start_side() {
-    local side=$1
-    start_program "$work/$side" env XDG_STATE_HOME="$work/state-$side" "$program"
-    pid[$side]=$started
-    main_window[$side]=$(window_named "Quelvana" "$started")
-    [ -n "${main_window[$side]}" ] || fail "the main window of $side did not open"
-}
 
 # This computer's own record of answers, once it has one.
 own_record() {
@@ -80,6 +45,7 @@ has_answers() {
 # The learner opens the review from the main menu and answers the questions
 # by keys alone: Shift+Tab from "Next" back to the choices, Down to another
 # choice now and then, Space to choose, Tab to "Next" and Space to go on.
+declare -A quiz_window
 review_on() {
     local side=$1 question down
     focus "${main_window[$side]}"
@@ -104,8 +70,7 @@ review_on() {
 start_side a
 start_side b
 
-pair_pause a
-until_true_for 30 eval '! pair_connected' || fail "pausing did not part the two"
+part
 started_at=$SECONDS
 review_on a
 review_on b
@@ -114,16 +79,9 @@ echo "answered $questions questions on each side in $((SECONDS - started_at)) s"
 cp "$(own_record a)" "$work/answers-of-a"
 cp "$(own_record b)" "$work/answers-of-b"
 
-pair_resume a
-same_records() {
-    diff -r "$work/a/records" "$work/b/records" >/dev/null
-}
-settled() {
-    [ -f "$work/b/records/$(basename "$(own_record a)")" ] &&
-        [ -f "$work/a/records/$(basename "$(own_record b)")" ] && same_records && pair_in_sync &&
-        same_records
-}
-until_true_for 150 settled ||
+meet
+until_true_for 150 eval '[ -f "$work/b/records/$(basename "$(own_record a)")" ] &&
+    [ -f "$work/a/records/$(basename "$(own_record b)")" ] && settled' ||
     fail "the two sides did not settle: $(ls "$work/a/records" "$work/b/records" | tr '\n' ' ')" \
         "$(diff -r "$work/a/records" "$work/b/records" | head -n 20)"
 
@@ -140,8 +98,8 @@ answer_lines=$(cat "$work"/a/records/answers-*.txt | grep -cv '^quelvana-record 
     fail "the records hold $answer_lines answers, not $((2 * questions))"
 [ "$(ls "$work/a/records" | wc -l)" -eq 2 ] ||
     fail "records/ holds more than the two computers' answers: $(ls "$work/a/records")"
-[ ! -s "$work/copies-seen" ] ||
-    fail "conflict copies came about: $(sort -u "$work/copies-seen" | tr '\n' ' ')"
+conflict_copies=$(grep -E 'sync-conflict|conflicted copy' "$work/names-seen" | sort -u || true)
+[ -z "$conflict_copies" ] || fail "conflict copies came about: $conflict_copies"
 cmp -s "$work/a/data.txt" "$data/data.txt" && cmp -s "$work/b/data.txt" "$data/data.txt" ||
     fail "the review wrote data.txt"
 

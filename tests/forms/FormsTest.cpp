@@ -38,6 +38,13 @@ void FormsTest::Start(TForm1::TWordListSource wordListSource) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form1()));
 }
 
+std::string FormsTest::NumberedLines(int count) {
+    std::string lines;
+    for (int line = 0; line < count; ++line)
+        lines += "word" + std::to_string(1000 + line) + " = palabra\r\n";
+    return lines;
+}
+
 std::vector<QString> FormsTest::ListBoxLines(const QAbstractItemView& listBox) const {
     std::vector<QString> lines;
     const QAbstractItemModel& model = *listBox.model();

@@ -29,6 +29,8 @@ class FormsTest : public testing::Test {
 
     // The shipped help and reference texts, and a word list of the given lines.
     void WriteFiles(const std::string& dataText);
+    // "word1000 = palabra", "word1001 = palabra" and on, in order, each with CR LF.
+    static std::string NumberedLines(int count);
     void Start(TForm1::TWordListSource wordListSource = TWindowSet::ReadDataFile);
 
     TForm1& Form1() const { return *windows->Windows().Form1; }

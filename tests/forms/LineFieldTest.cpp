@@ -113,6 +113,42 @@ TEST_F(LineFieldTest, AReadOnlyFieldSelectsAndCopiesButKeepsItsText) {
     EXPECT_TRUE(SameLongText(Copied(), kLong));
 }
 
+// The eye is told where a read-only field's text runs on past its edge, as
+// long as the field shows the text's start.
+struct EllipsisCase {
+    const char* name;
+    int words;
+    bool readOnly;
+    int caret;
+    bool ellipsis;
+};
+
+void PrintTo(const EllipsisCase& shown, std::ostream* out) {
+    *out << shown.name;
+}
+
+class LineFieldEllipsisTest : public LineFieldTest,
+                              public testing::WithParamInterface<EllipsisCase> {};
+
+TEST_P(LineFieldEllipsisTest, ShowsWhereTheTextRunsOn) {
+    const EllipsisCase& shown = GetParam();
+    field->setReadOnly(shown.readOnly);
+    field->SetText(NumberedWords(shown.words));
+    field->SetCaret(shown.caret);
+    // The field shows the part around the caret once the event loop runs.
+    QApplication::processEvents();
+    EXPECT_EQ(field->EndsInEllipsis(), shown.ellipsis);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, LineFieldEllipsisTest,
+    testing::Values(EllipsisCase{"AStatusLineThatFits", 3, true, 0, false},
+                    EllipsisCase{"AStatusLineRunningOn", 40, true, 0, true},
+                    EllipsisCase{"ALongStatusLineHeldWhole", 2000, true, 0, true},
+                    EllipsisCase{"AStatusLineReadOnFromItsStart", 40, true, 5, false},
+                    EllipsisCase{"AnEditableFieldRunningOn", 40, false, 0, false}),
+    [](const testing::TestParamInfo<EllipsisCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LineFieldTest, AClickPutsTheCaretWhereTheTextShowsIt) {
     field->SetCaret(3000);
     QTest::mouseClick(field, Qt::LeftButton, {}, InField(field->width() / 2));

@@ -6,9 +6,9 @@
 #include "ui/ListBox.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -81,6 +81,9 @@ const TKeyCase kKeys[] = {
     {"ControlHome", 2, Qt::Key_Home, Qt::ControlModifier, 0},
     {"ControlEnd", 2, Qt::Key_End, Qt::ControlModifier, 4},
     {"ControlHomeOnTheFirst", 0, Qt::Key_Home, Qt::ControlModifier, 0},
+    // A page is more rows than either list holds here.
+    {"PageDown", 1, Qt::Key_PageDown, {}, 4},
+    {"PageUp", 3, Qt::Key_PageUp, {}, 0},
 };
 
 class ListKeysTest : public ListBoxTest,
@@ -203,7 +206,7 @@ TEST_F(ListBoxTest, AReloadOfTheWordListLeavesTheStatusLineAlone) {
 }
 
 // The rows behind an added or removed one move, wherever it was, and the
-// selection stays on its line: the header takes every change for one at its end.
+// selection stays on its line.
 TEST_F(ListBoxTest, RowsAddedAndRemovedAnywhereLeaveEveryRowInItsPlace) {
     TListBox& list = *Form1().ListBox1;
     ClickRow(list, 3);
@@ -219,7 +222,8 @@ TEST_F(ListBoxTest, RowsAddedAndRemovedAnywhereLeaveEveryRowInItsPlace) {
     for (std::size_t change = 0; change < std::size(changes); ++change) {
         changes[change]();
         const int rows = list.model()->rowCount();
-        ASSERT_EQ(list.verticalHeader()->count(), rows) << "change " << change;
+        ASSERT_EQ(static_cast<std::size_t>(rows), Form1().WordList().Count())
+            << "change " << change;
         for (int row = 0; row < rows; ++row) {
             const QRect place = list.visualRect(list.model()->index(row, 0));
             EXPECT_EQ(place.top(), row * 16) << "change " << change << ", row " << row;
@@ -232,7 +236,36 @@ TEST_F(ListBoxTest, RowsAddedAndRemovedAnywhereLeaveEveryRowInItsPlace) {
         Form1().Store().Delete(line);
     EXPECT_FALSE(list.SelectedRow());
     Form1().Store().Delete("zebra = cebra");
-    EXPECT_EQ(list.verticalHeader()->count(), 0);
+    EXPECT_FALSE(list.indexAt({10, 4}).isValid());
+}
+
+class LongListBoxTest : public FormsTest {
+  protected:
+    void SetUp() override {
+        WriteFiles(NumberedLines(1000));
+        Start();
+    }
+};
+
+// The scroll bar reaches the last row, however the rows came and went.
+TEST_F(LongListBoxTest, TheScrollBarReachesTheLastRowAfterEveryChange) {
+    TListBox& list = *Form1().ListBox1;
+    const std::function<void()> changes[] = {
+        [&] { Form1().Store().Add("zebra = cebra"); },
+        [&] { Form1().Store().Add("yak = yak"); },
+        [&] { Form1().Store().Delete("word1500 = palabra"); },
+        [&] { Form1().Store().Delete("zebra = cebra"); },
+    };
+    for (std::size_t change = 0; change < std::size(changes); ++change) {
+        changes[change]();
+        QScrollBar& bar = *list.verticalScrollBar();
+        bar.setValue(bar.maximum());
+        const int last = list.model()->rowCount() - 1;
+        EXPECT_EQ(list.TopRow() + list.ShownRows() - 1, last) << "change " << change;
+        EXPECT_TRUE(list.viewport()->rect().contains(
+            list.visualRect(list.model()->index(last, 0)).bottomLeft()))
+            << "change " << change;
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "AnnouncementListener.h"
 #include "FormsTest.h"
 
 #include "forms/Unit3.h"
@@ -99,6 +100,59 @@ TEST_F(QuizWindowTest, FewerThanThreeTermsDrawNothingAndSaySo) {
     EXPECT_EQ(Quiz().Label2->text(), QStringLiteral("click Next to begin."));
     EXPECT_EQ(Quiz().RadioButton1->text(), QStringLiteral("Answer 1"));
 }
+
+// By ear: each question starts on its first choice, wherever the focus was
+// left in the last one, and each choice says where it stands among the three.
+TEST_F(QuizWindowTest, NextLeadsToTheFirstChoiceAndEachChoiceSaysItsPosition) {
+    Quiz().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Quiz()));
+    Quiz().RadioButton3->setFocus();
+    QTest::mouseClick(Quiz().Button1, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), Quiz().RadioButton1);
+    const std::vector<QString> positions = {"1 of 3", "2 of 3", "3 of 3"};
+    for (std::size_t index = 0; index < positions.size(); ++index)
+        EXPECT_EQ(Choices()[index]->accessibleDescription(), positions[index]);
+}
+
+// An arrow key past the first or the last choice moves nothing; the reader is
+// told the choice again, with its position, rather than nothing at all.
+struct EdgeArrow {
+    const char* name;
+    int choice;
+    Qt::Key key;
+    const char* position;
+};
+
+void PrintTo(const EdgeArrow& arrow, std::ostream* out) {
+    *out << arrow.name;
+}
+
+class QuizEdgeArrowTest : public QuizWindowTest, public testing::WithParamInterface<EdgeArrow> {};
+
+TEST_P(QuizEdgeArrowTest, SaysWhichChoiceTheFocusStaysOn) {
+    const EdgeArrow& arrow = GetParam();
+    Quiz().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Quiz()));
+    QTest::mouseClick(Quiz().Button1, Qt::LeftButton);
+    QRadioButton* choice = Choices()[static_cast<std::size_t>(arrow.choice)];
+    choice->setFocus();
+    const TAnnouncementListener listener;
+    QTest::keyClick(choice, arrow.key);
+    EXPECT_EQ(QApplication::focusWidget(), choice);
+    const QString said =
+        choice->text() + QStringLiteral(", ") + QString::fromLatin1(arrow.position);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listener.heard.contains(said); }))
+        << listener.heard.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, QuizEdgeArrowTest,
+                         testing::Values(EdgeArrow{"DownPastTheLast", 2, Qt::Key_Down, "3 of 3"},
+                                         EdgeArrow{"RightPastTheLast", 2, Qt::Key_Right, "3 of 3"},
+                                         EdgeArrow{"UpPastTheFirst", 0, Qt::Key_Up, "1 of 3"},
+                                         EdgeArrow{"LeftPastTheFirst", 0, Qt::Key_Left, "1 of 3"}),
+                         [](const testing::TestParamInfo<EdgeArrow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 class LongQuizTextsTest : public QuizWindowTest {
   protected:

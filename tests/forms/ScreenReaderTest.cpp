@@ -1,10 +1,13 @@
 // What an assistive tool reads of the windows through Qt's accessibility
 // interfaces, without a tool running. Orca itself reading the real program is
 // tests/accessibility/SpokenTest.sh.
+#include "AnnouncementListener.h"
 #include "Eventually.h"
 #include "FormsTest.h"
 
+#include "forms/Unit4.h"
 #include "ui/Announcement.h"
+#include "ui/ClickableLabel.h"
 #include "ui/FormStyle.h"
 #include "ui/LineField.h"
 #include "ui/ListBox.h"
@@ -12,6 +15,7 @@
 
 #include <QAccessible>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -133,6 +137,48 @@ TEST_F(ScreenReaderTest, TheSelectedEntryIsTheListsFocusedItem) {
     EXPECT_FALSE(Interface(&list)->child(0)->state().selected);
 }
 
+// However long the list, its children are the rows in view, so that a reader
+// that asks each child whether it shows is done at once; every row is still
+// reached through the table, by its place.
+class LongListReadTest : public FormsTest {
+  protected:
+    void SetUp() override {
+        InstallProgramInterfaces();
+        WriteFiles(NumberedLines(1000));
+        Start();
+    }
+};
+
+TEST_F(LongListReadTest, TheListsChildrenAreTheRowsInView) {
+    TListBox& list = *Form1().ListBox1;
+    QAccessibleInterface* read = Interface(&list);
+    QAccessibleTableInterface* table = read->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 1000);
+    const int inView = list.ShownRows();
+    ASSERT_GT(inView, 0);
+    ASSERT_LT(inView, 30);
+    for (const int top : {0, 500, 1000 - inView}) {
+        list.scrollTo(list.model()->index(top, 0), QAbstractItemView::PositionAtTop);
+        ASSERT_EQ(list.TopRow(), top);
+        ASSERT_EQ(read->childCount(), inView) << "from row " << top;
+        for (const int index : {0, inView - 1}) {
+            QAccessibleInterface* item = read->child(index);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->text(QAccessible::Name),
+                      QStringLiteral("word%1 = palabra").arg(1000 + top + index));
+            EXPECT_EQ(item->tableCellInterface()->rowIndex(), top + index);
+            EXPECT_EQ(read->indexOfChild(item), index);
+            EXPECT_FALSE(item->state().invisible);
+        }
+        EXPECT_EQ(read->child(inView), nullptr);
+        QAccessibleInterface* far = table->cellAt(top == 0 ? 999 : 0, 0);
+        ASSERT_NE(far, nullptr);
+        EXPECT_EQ(read->indexOfChild(far), -1);
+        EXPECT_TRUE(far->state().invisible);
+    }
+}
+
 // A reader finds the status bar by its role and reads the field in it.
 TEST_F(ScreenReaderTest, TheStatusLineIsTheWindowsStatusBar) {
     QAccessibleInterface* field = Interface(Form1().Edit2);
@@ -149,25 +195,42 @@ TEST_F(ScreenReaderTest, AnAnnouncementWaitsForTheFocusToComeToItsWindow) {
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    const TAnnouncementListener listener;
     Announce(Form1(), QStringLiteral("Deleted: cat = gato"));
-    // Said at once, it would be shown by a step queued before this one.
+    // Said at once, it would be heard by a step queued before this one.
     bool queuedStepsRan = false;
     QTimer::singleShot(0, &Form1(), [&queuedStepsRan] { queuedStepsRan = true; });
     ASSERT_EVENTUALLY_EQ(queuedStepsRan, true);
-    const auto announcer = [this] {
-        for (QWidget* child : Form1().findChildren<QWidget*>())
-            if (QAccessibleInterface* read = Interface(child);
-                read && read->role() == QAccessible::Notification)
-                return read;
-        return static_cast<QAccessibleInterface*>(nullptr);
-    };
-    EXPECT_EQ(announcer(), nullptr);
+    EXPECT_EQ(listener.heard, QStringList());
 
     Form1().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Form1()));
     Form1().Memo1->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return announcer() != nullptr; }));
-    EXPECT_EQ(announcer()->text(QAccessible::Name), QStringLiteral("Deleted: cat = gato"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listener.heard.isEmpty(); }));
+    EXPECT_EQ(listener.heard, QStringList{QStringLiteral("Deleted: cat = gato")});
+}
+
+// The hidden export reads as a push button that a reader can press, and says
+// what it did, as the caption "done" says it to the eye.
+TEST_F(ScreenReaderTest, TheHiddenExportIsAButtonThatSaysWhatItDid) {
+    TForm4& help = *Windows().Form4;
+    const TAnnouncementListener listener;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&help));
+        QAccessibleInterface* read = Interface(help.Label1);
+        EXPECT_EQ(read->role(), QAccessible::Button);
+        EXPECT_EQ(read->text(QAccessible::Name),
+                  QStringLiteral("Export the word list to exported.txt"));
+        ASSERT_NE(read->actionInterface(), nullptr);
+        read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !listener.heard.isEmpty(); }));
+        help.close();
+    });
+    Form1().quiz1->trigger();
+    EXPECT_EQ(folder.Read("exported.txt"), "0 = cero\r\nant = hormiga\r\ncat = gato\r\n");
+    EXPECT_EQ(help.Button1->text(), QStringLiteral("done"));
+    EXPECT_EQ(listener.heard,
+              QStringList{QStringLiteral("done: the word list is saved in exported.txt")});
 }
 
 } // namespace

@@ -112,4 +112,17 @@ status=0
 [ ! -e "$STARTED_IN" ] || [ "$(cat "$STARTED_IN")" != "$(realpath "$shipped")" ] ||
     fail "the program was started in the folder of the shipped copies"
 [ "$(ls -l "$shipped")" = "$before" ] || fail "the folder of the shipped copies changed"
+# With a prefix such as ~/.local the shipped copies lie inside the learner's
+# folder, which the install made with nothing else in it: the ignore file
+# written there leaves them out as well, so that an upgrade on one computer
+# never reaches another's. Once the folder holds the learner's files, it is
+# theirs, and no ignore file is written into it any more.
+around=$(dirname "$shipped")
+[ "$(ls -A "$around")" = "$(basename "$shipped")" ] || fail "the test's install holds more: $(ls -A "$around")"
+start_in "$around"
+[ "$(grep -v '^//' "$around/.stignore")" = "$(printf '.*.quelvana-*\n/%s' "$(basename "$shipped")")" ] ||
+    fail "beside the shipped copies, the ignore file holds $(grep -v '^//' "$around/.stignore")"
+rm "$around/.stignore"
+start_in "$around"
+[ ! -e "$around/.stignore" ] || fail "an ignore file was written into a folder of the learner's"
 echo "launcher: new, earlier, changed and linked files each handled as the learner needs"
