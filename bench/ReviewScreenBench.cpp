@@ -3,7 +3,8 @@
 // from outside as the learner sees it: under a fresh Xvfb with openbox, each key
 // is injected through XTest, and the answer is the moment the X server reports,
 // through DAMAGE, that the pixels where it shows were drawn. The benchmark, and
-// with it the X server and the program, runs on two cores of the machine.
+// with it the X server and the program, runs on two cores of the machine, the
+// two idlest.
 // Timed: from the main menu's Review (Alt+V) to the first question painted, the
 // first time and again after the window was closed, and for each question from the choice (Space)
 // to the verdict painted, the answer being recorded on the disk by then, and from "Next" (Space) to
@@ -19,7 +20,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <limits>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -65,23 +69,46 @@ double WorstOf(const std::vector<double>& values) {
     return *std::max_element(values.begin(), values.end());
 }
 
-// Keeps the first two cores this process may run on, for it and all it starts.
+// Each core's idle time so far, in the kernel's ticks, from /proc/stat.
+std::map<int, long long> IdleTicks() {
+    std::ifstream stat("/proc/stat");
+    std::map<int, long long> idle;
+    std::string name;
+    while (stat >> name) {
+        long long user = 0, nice = 0, system = 0, idleTicks = 0, waiting = 0;
+        if (name.rfind("cpu", 0) == 0 && name.size() > 3 &&
+            stat >> user >> nice >> system >> idleTicks >> waiting)
+            idle[std::stoi(name.substr(3))] = idleTicks + waiting;
+        stat.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return idle;
+}
+
+// Keeps this process, and all it starts, to the two of the cores it may use
+// that were idle the longest over the last second: on a machine that others
+// share, those are the likeliest to be free. Returns their numbers.
 std::string PinToTwoCores() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
         throw std::runtime_error("the cores this process may use are not known");
+    const std::map<int, long long> before = IdleTicks();
+    std::this_thread::sleep_for(1s);
+    std::vector<std::pair<long long, int>> idlest;
+    for (const auto& [core, ticks] : IdleTicks())
+        if (CPU_ISSET(core, &allowed) && before.count(core))
+            idlest.push_back({ticks - before.at(core), core});
+    if (idlest.size() < 2)
+        throw std::runtime_error("this process may not use two cores");
+    std::sort(idlest.rbegin(), idlest.rend());
     cpu_set_t two;
     CPU_ZERO(&two);
-    std::string names;
-    for (int core = 0; core < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++core)
-        if (CPU_ISSET(core, &allowed)) {
-            CPU_SET(core, &two);
-            names += (names.empty() ? "" : ",") + std::to_string(core);
-        }
+    CPU_SET(idlest[0].second, &two);
+    CPU_SET(idlest[1].second, &two);
     if (::sched_setaffinity(0, sizeof two, &two) != 0)
         throw std::runtime_error("the process could not be kept to two cores");
-    return names;
+    return std::to_string(std::min(idlest[0].second, idlest[1].second)) + "," +
+           std::to_string(std::max(idlest[0].second, idlest[1].second));
 }
 
 // A program started in a folder of its own, with its output thrown away; it is
@@ -184,12 +211,12 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     try {
-        const std::string cores = PinToTwoCores();
         const fs::path root = fs::temp_directory_path() / "quelvana-review-screen-bench";
         fs::remove_all(root);
         std::fprintf(stderr, "... writing %zu terms and %zu answers\n", kTerms,
                      kAnsweredTerms * kAnswersPerTerm);
         const fs::path folder = FolderWithRecords(root / "list");
+        const std::string cores = PinToTwoCores();
         const TXServer server(1600, 1000);
         TXScreen screen(server.Display());
 
@@ -240,7 +267,7 @@ int main(int argc, char* argv[]) {
         }
 
         std::printf("The review in the real program under Xvfb %s with openbox, on cores %s "
-                    "(2 of the machine's %u)\n",
+                    "(the two idlest of the machine's %u)\n",
                     server.Display().c_str(), cores.c_str(), std::thread::hardware_concurrency());
         std::printf("%zu terms, %zu answers on record from two computers; %d questions\n", kTerms,
                     kAnsweredTerms * kAnswersPerTerm, kQuestions);
