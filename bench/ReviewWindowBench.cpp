@@ -6,13 +6,13 @@
 // them. `taskset -c 0,1` before the command gives the figures of a machine
 // with two cores.
 
+#include "GeneratedAnswers.h"
 #include "GeneratedWordList.h"
 #include "app/WindowSet.h"
+#include "files/TextFile.h"
 #include "forms/Unit1.h"
 #include "forms/Unit3.h"
-#include "records/RecordFiles.h"
 #include "ui/MessageBoxes.h"
-#include "files/TextFile.h"
 #include "wordlist/WordList.h"
 
 #include <QAction>
@@ -26,8 +26,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -41,7 +39,6 @@ constexpr std::size_t kTerms = 1000000;
 constexpr std::size_t kAnswers = 1000000;
 constexpr std::size_t kAnsweredTerms = 250000;
 constexpr int kQuestions = 200;
-constexpr std::int64_t kDayMs = 24 * 60 * 60 * 1000;
 
 // Seconds from the work's start to the widget painted: the events the work
 // posted handled, then the widget painted at once, since a label whose text
@@ -52,33 +49,6 @@ double SecondsToPaint(QWidget& widget, const std::function<void()>& work) {
     QCoreApplication::processEvents();
     widget.repaint();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// A quarter of the terms answered four times each over the last 200 days, by
-// two computers, written in the records' own file form.
-void WriteAnswers(const TWordList& list, std::int64_t nowMs) {
-    std::mt19937 random(7);
-    std::vector<std::size_t> terms(list.Count());
-    for (std::size_t i = 0; i < terms.size(); ++i)
-        terms[i] = i;
-    std::shuffle(terms.begin(), terms.end(), random);
-    fs::create_directories("records");
-    std::ofstream files[2] = {std::ofstream("records/answers-BENCHAAA.txt"),
-                              std::ofstream("records/answers-BENCHBBB.txt")};
-    for (std::ofstream& file : files)
-        file << "quelvana-record answers " << TRecordFiles::kVersion << "\n";
-    std::uniform_int_distribution<int> grade(0, 9);
-    const std::size_t perTerm = kAnswers / kAnsweredTerms;
-    for (std::size_t n = 0; n < kAnsweredTerms; ++n) {
-        const std::string_view line = list.Get(terms[n]);
-        std::int64_t time =
-            nowMs - 200 * kDayMs + static_cast<std::int64_t>(random() % 20) * kDayMs;
-        for (std::size_t a = 0; a < perTerm; ++a) {
-            files[random() % 2] << time << '\t' << line << '\t'
-                                << (grade(random) < 2 ? "again" : "good") << '\n';
-            time += static_cast<std::int64_t>(1 + random() % 40) * kDayMs;
-        }
-    }
 }
 
 double Median(std::vector<double> values) {
@@ -100,7 +70,8 @@ int main(int argc, char* argv[]) {
         TWordList list;
         list.LoadText(GenerateWordList(kTerms));
         list.Save("data.txt");
-        WriteAnswers(list, QDateTime::currentMSecsSinceEpoch());
+        WriteGeneratedAnswers(list, kAnsweredTerms, kAnswers / kAnsweredTerms,
+                              QDateTime::currentMSecsSinceEpoch(), folder);
     }
     for (const char* name : {"help.txt", "reference.txt"})
         fs::copy_file(fs::path(QUELVANA_DATA_DIR) / name, name);
