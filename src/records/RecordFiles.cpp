@@ -2,9 +2,12 @@
 
 #include "files/FileError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <sstream>
 #include <string_view>
@@ -132,10 +135,58 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in)
         throw EFileError::CannotOpen(file.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    char chunk[1 << 16];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
+        bytes.append(chunk, got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed)
+        throw EFileError::CannotOpen(file.string());
+    return bytes;
+}
+
+// The records of one computer's file.
+TRecordReading ReadOneFile(const fs::path& file, const std::string& name, const std::string& kind,
+                           const std::string& device) {
+    TRecordReading reading;
+    std::string bytes;
+    try {
+        bytes = ReadFile(file);
+    } catch (const EFileError&) {
+        return reading;
+    }
+    const std::size_t firstEnd = bytes.find('\n');
+    const int version = firstEnd == std::string::npos
+                            ? 0
+                            : VersionOf(std::string_view(bytes).substr(0, firstEnd), kind);
+    if (version == 0) {
+        ++reading.DamagedLines;
+        return reading;
+    }
+    if (version > TRecordFiles::kVersion)
+        reading.NewerFiles.push_back(name);
+    TRecordEntry record;
+    for (std::size_t at = firstEnd + 1; at < bytes.size();) {
+        const std::size_t lineEnd = bytes.find('\n', at);
+        if (lineEnd == std::string::npos) {
+            // Cut short by a write that did not finish.
+            ++reading.DamagedLines;
+            break;
+        }
+        if (ParseLine(std::string_view(bytes).substr(at, lineEnd - at), record)) {
+            record.Device = device;
+            reading.Entries.push_back(std::move(record));
+            record = {};
+        } else {
+            ++reading.DamagedLines;
+        }
+        at = lineEnd + 1;
+    }
+    return reading;
 }
 
 } // namespace
@@ -212,49 +263,37 @@ void TRecordFiles::RemoveStrayRewrite() const {
 }
 
 TRecordReading TRecordFiles::ReadAll() const {
-    TRecordReading reading;
     const std::string prefix = kind_ + "-";
+    std::vector<fs::path> files;
     std::error_code error;
     for (fs::directory_iterator entry(Folder(), error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
         // A sync tool's copy of a file (were two computers ever to share a
         // name) is read as well: it holds records too.
-        if (!name.starts_with(prefix) || !name.ends_with(".txt"))
-            continue;
-        std::string bytes;
-        try {
-            bytes = ReadFile(entry->path());
-        } catch (const EFileError&) {
-            continue;
-        }
-        const std::size_t firstEnd = bytes.find('\n');
-        const int version = firstEnd == std::string::npos
-                                ? 0
-                                : VersionOf(std::string_view(bytes).substr(0, firstEnd), kind_);
-        if (version == 0) {
-            ++reading.DamagedLines;
-            continue;
-        }
-        if (version > kVersion)
-            reading.NewerFiles.push_back(name);
+        if (name.starts_with(prefix) && name.ends_with(".txt"))
+            files.push_back(entry->path());
+    }
+    std::sort(files.begin(), files.end());
+    // Each computer's file is read on a core of its own.
+    std::vector<std::future<TRecordReading>> readings;
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
         const std::string device =
             name.substr(prefix.size(), name.find_first_of("-.", prefix.size()) - prefix.size());
-        TRecordEntry record;
-        record.Device = device;
-        for (std::size_t at = firstEnd + 1; at < bytes.size();) {
-            const std::size_t lineEnd = bytes.find('\n', at);
-            if (lineEnd == std::string::npos) {
-                // Cut short by a write that did not finish.
-                ++reading.DamagedLines;
-                break;
-            }
-            if (ParseLine(std::string_view(bytes).substr(at, lineEnd - at), record))
-                reading.Entries.push_back(record);
-            else
-                ++reading.DamagedLines;
-            at = lineEnd + 1;
-        }
+        readings.push_back(std::async(std::launch::async, ReadOneFile, file, name, kind_, device));
+    }
+    TRecordReading reading;
+    for (std::future<TRecordReading>& one : readings) {
+        TRecordReading part = one.get();
+        if (reading.Entries.empty())
+            reading.Entries = std::move(part.Entries);
+        else
+            std::move(part.Entries.begin(), part.Entries.end(),
+                      std::back_inserter(reading.Entries));
+        reading.DamagedLines += part.DamagedLines;
+        std::move(part.NewerFiles.begin(), part.NewerFiles.end(),
+                  std::back_inserter(reading.NewerFiles));
     }
     return reading;
 }
