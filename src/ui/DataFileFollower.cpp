@@ -86,10 +86,10 @@ void TDataFileFollower::MergeConflictCopies(const std::string& recordsNotice) {
     if (merged.LookAgainIn)
         copiesDue_->start(std::chrono::milliseconds(*merged.LookAgainIn) +
                           std::chrono::milliseconds(100));
-    // Told together, so that neither hides the other.
+    // Told together, so that neither hides the other, the merge first.
     const std::string mergeNotice = MergeNotice(merged);
     if (!mergeNotice.empty())
-        Tell(recordsNotice.empty() ? mergeNotice : recordsNotice + "; " + mergeNotice);
+        Tell(recordsNotice.empty() ? mergeNotice : mergeNotice + "; " + recordsNotice);
     emit UndoableChanged(store_.UndoableMerge().has_value());
 }
 
