@@ -146,7 +146,7 @@ TEST(ConflictMergeTest, ACutLastLineIsNoTermAndTheLearnerIsTold) {
     EXPECT_EQ(laptop.Data(), "cat = gato\r\ndog = perro\r\neel = anguila\r\nhouse = casa(la)\r\n");
     ASSERT_EQ(merged.Left.size(), 1u);
     EXPECT_EQ(merged.Left[0].Name, kCopyName);
-    EXPECT_NE(merged.Left[0].Why.find("last line is cut short"), std::string::npos);
+    EXPECT_EQ(merged.Left[0].Why, TWordListStore::TLeftCopy::TWhy::LastLineCut);
     EXPECT_TRUE(laptop.HasCopy());
     EXPECT_TRUE(laptop.Store().MergeConflictCopies().Left.empty()) << "told once";
 }
@@ -346,7 +346,8 @@ TEST(ConflictMergeTest, ACopyThatCannotBeMergedIsLeftAndTheLearnerIsToldWhy) {
     ASSERT_EQ(merged.Left.size(), 2u);
     EXPECT_EQ(merged.Left[0].Name, "data-MYLAPTOP.txt");
     EXPECT_EQ(merged.Left[1].Name, kCopyName);
-    EXPECT_NE(merged.Left[1].Why.find("NUL byte"), std::string::npos);
+    EXPECT_EQ(merged.Left[0].Why, TWordListStore::TLeftCopy::TWhy::MaybeOneDrive);
+    EXPECT_EQ(merged.Left[1].Why, TWordListStore::TLeftCopy::TWhy::NulByte);
     EXPECT_EQ(laptop.Folder().Read(kCopyName), utf16);
     EXPECT_TRUE(laptop.HasCopy("data-MYLAPTOP.txt"));
 }

@@ -4,6 +4,7 @@
 #include "files/Clock.h"
 #include "files/FileError.h"
 #include "store/ChangeRefused.h"
+#include "ui/text/StoreTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ std::string Outcome(const std::function<void()>& change) {
     try {
         change();
     } catch (const EChangeRefused& refusal) {
-        return std::string("refused: ") + refusal.what();
+        return "refused: " + RefusalText(refusal);
     } catch (const EFileError& error) {
         return error.what();
     }
@@ -181,9 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WordListStoreTest, ACutFileIsNamedWhereItStopsAndAMendedOneIsTakenUp) {
     TWordListStore store = Loaded(kCatAndDog + std::string("\0fox = zorro\r\n", 14));
     ASSERT_TRUE(store.ReadingWarning());
-    EXPECT_NE(store.ReadingWarning()->find("stops after line 2 of " + DataFile()),
-              std::string::npos)
-        << *store.ReadingWarning();
+    const std::string warning = ReadingWarningText(*store.ReadingWarning());
+    EXPECT_NE(warning.find("stops after line 2 of " + DataFile()), std::string::npos) << warning;
     EXPECT_NO_THROW(store.ThrowIfNotRead()) << "the lines before the NUL are shown";
 
     ReplaceOutside(kCatAndDog + "fox = zorro\r\n");
@@ -311,7 +311,8 @@ TEST_P(MemoryTest, AFileTooLargeForTheMemoryIsNeverWrittenOver) {
     const std::string outcome = UnderTightMemory(DataFile(), [&](TWordListStore& store) {
         fs::rename(folder.File("large.txt"), DataFile());
         store.FollowFile();
-        const std::string warning = store.ReadingWarning().value_or("no warning");
+        const std::string warning =
+            store.ReadingWarning() ? ReadingWarningText(*store.ReadingWarning()) : "no warning";
         std::string seen =
             std::to_string(store.List().Count()) + " lines, " +
             (warning.starts_with("There is not enough memory to read") ? "" : warning) +
@@ -370,7 +371,8 @@ TEST_F(WordListStoreTest, AConflictCopyTooLargeForTheMemoryIsLeftAndTold) {
         const TWordListStore::TMergedCopies merged = store.MergeConflictCopies();
         return std::to_string(merged.Copies) + " merged, " + std::to_string(store.List().Count()) +
                " lines, " +
-               (merged.Left.size() == 1 && merged.Left[0].Why.starts_with("it is too large")
+               (merged.Left.size() == 1 &&
+                        merged.Left[0].Why == TWordListStore::TLeftCopy::TWhy::TooLarge
                     ? "left as too large"
                     : "not told");
     });
@@ -542,7 +544,8 @@ TEST_F(WordListStoreTest, AFolderThatCannotBeReadIsSaidSoAndStillSavedIn) {
         BecomeNobodyIfRoot();
         TWordListStore store(DataFile());
         store.Load();
-        const std::string warning = store.LockWarning().value_or("no warning");
+        const std::string warning =
+            store.FolderUnreadableForLock() ? LockWarningText(store.FileName()) : "no warning";
         const std::string said = warning.find("may be written but not read, so the program "
                                               "cannot lock it") != std::string::npos
                                      ? "said"

@@ -12,6 +12,7 @@
 #include "ui/accessibility/WindowAccessibility.h"
 #include "ui/text/MemoText.h"
 #include "ui/text/MergeNotice.h"
+#include "ui/text/StoreTexts.h"
 #include "ui/text/Windows1252.h"
 #include "ui/widgets/BackspaceIcon.h"
 #include "ui/widgets/CaretLine.h"
@@ -143,10 +144,10 @@ void TForm1::FormCreate() {
     update();
     follower_->Start();
     store_.ThrowIfNotRead();
-    for (const std::optional<std::string>& warning :
-         {store_.ReadingWarning(), store_.LockWarning()})
-        if (warning)
-            TMessageBoxes::ShowError(*warning);
+    if (const std::optional<TWordListStore::TReadingWarning> warning = store_.ReadingWarning())
+        TMessageBoxes::ShowError(ReadingWarningText(*warning));
+    if (store_.FolderUnreadableForLock())
+        TMessageBoxes::ShowError(LockWarningText(store_.FileName()));
     Memo1->clear();
     keypad_->SetCaptions();
 }

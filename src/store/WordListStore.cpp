@@ -38,16 +38,6 @@ std::size_t CountLines(std::string_view text) {
     return lines;
 }
 
-std::string Quoted(std::string_view line) {
-    return "\"" + std::string(line) + "\"";
-}
-
-std::string Megabytes(std::int64_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
-    return text;
-}
-
 } // namespace
 
 // What is left of the time one change may wait, for all it waits for.
@@ -222,30 +212,15 @@ void TWordListStore::ThrowIfNotRead() const {
         throw EFileError::CannotOpen(fileName_);
 }
 
-std::optional<std::string> TWordListStore::ReadingWarning() const {
-    if (reading_ == TReading::Cut)
-        return "The word list stops after line " + std::to_string(linesBeforeNul_) + " of " +
-               fileName_ +
-               ": the file holds a NUL byte there, as a damaged file or one saved as UTF-16 "
-               "does, and nothing behind it can be read. No change will be saved to " +
-               fileName_ + " until the file is mended";
-    if (reading_ == TReading::Unfinished)
-        return "There is not enough memory to read " + fileName_ + " (" +
-               Megabytes(unfinishedSize_) + ") whole, so the list " +
-               (unfinishedKeptOldList_ ? "still shows the file as it was before" : "is empty") +
-               ", and no change will be saved to " + fileName_ +
-               " until it can be read: saving would lose the terms not read. Close other "
-               "programs; the file is read again at your next change";
-    return std::nullopt;
+std::optional<TWordListStore::TReadingWarning> TWordListStore::ReadingWarning() const {
+    if (reading_ != TReading::Cut && reading_ != TReading::Unfinished)
+        return std::nullopt;
+    return TReadingWarning{reading_, fileName_, linesBeforeNul_, unfinishedSize_,
+                           unfinishedKeptOldList_};
 }
 
-std::optional<std::string> TWordListStore::LockWarning() const {
-    if (!folderUnreadable_)
-        return std::nullopt;
-    return "The folder of " + fileName_ +
-           " may be written but not read, so the program cannot lock it while it saves: two "
-           "copies of the program saving at the same moment could lose a change. Give the "
-           "folder read permission to have it locked";
+bool TWordListStore::FolderUnreadableForLock() const {
+    return folderUnreadable_;
 }
 
 std::size_t TWordListStore::Add(std::string_view line) {
@@ -267,17 +242,13 @@ std::size_t TWordListStore::Save(TChange change) {
     const TFolderLock lock(SaveFolderOf(fileName_), patience.Left());
     NoteLock(lock);
     if (lock.Busy())
-        throw EChangeRefused("Nothing was changed: another copy of the program is saving " +
-                             fileName_ + " and has not finished. Try again in a moment");
+        throw EChangeRefused(EChangeRefused::TWhy::AnotherCopySaving, fileName_);
     if (FollowLocked(patience.Left(), lock) == TFollowing::NotYet)
-        throw EChangeRefused(BeingWrittenRefusal());
+        throw EChangeRefused(EChangeRefused::TWhy::AnotherProgramWriting, fileName_);
     RefuseUnlessReadWhole();
     if (change.Removed && list_.Find(*change.Removed) == list_.Count())
-        throw EChangeRefused(
-            std::string(change.Added ? "Your edit was not saved: " : "Nothing was deleted: ") +
-            Quoted(*change.Removed) + " is no longer in " + fileName_ +
-            ". Another program, or another copy of this one, has changed the "
-            "file, and the list now shows it as it is");
+        throw EChangeRefused(EChangeRefused::TWhy::EntryGone, fileName_, *change.Removed,
+                             change.Added.has_value());
     if (change.Removed)
         change.RemovedCount = CountOf(list_, *change.Removed);
     if (change.Added)
@@ -316,14 +287,9 @@ bool TWordListStore::PutListInPlace(const TFolderLock& lock, const TPatience& pa
             TakeBackLastChange();
             if (followed != TFollowing::NotYet)
                 RefuseUnlessReadWhole();
-            throw EChangeRefused(BeingWrittenRefusal());
+            throw EChangeRefused(EChangeRefused::TWhy::AnotherProgramWriting, fileName_);
         }
     }
-}
-
-std::string TWordListStore::BeingWrittenRefusal() const {
-    return "Nothing was changed: another program is writing " + fileName_ +
-           " just now and has not finished. Try again in a moment";
 }
 
 TWordListStore::TFollowing TWordListStore::FollowFile() {
@@ -423,21 +389,13 @@ bool TWordListStore::SameStampMayHideAChange(const TFileStamp& current) const {
 }
 
 void TWordListStore::RefuseUnlessReadWhole() const {
+    using TWhy = EChangeRefused::TWhy;
     if (reading_ == TReading::Unreadable)
-        throw EChangeRefused("Nothing was changed, and " + fileName_ +
-                             " was left as it was: the file is there but cannot be read, and "
-                             "saving the list would replace every term in it");
+        throw EChangeRefused(TWhy::FileUnreadable, fileName_);
     if (reading_ == TReading::Cut)
-        throw EChangeRefused("Nothing was changed, and " + fileName_ +
-                             " was left as it was: the file holds a NUL byte after line " +
-                             std::to_string(linesBeforeNul_) +
-                             ", so only the lines before it could be read, and saving the list "
-                             "would lose the rest");
+        throw EChangeRefused(TWhy::FileCutByNul, fileName_, {}, false, linesBeforeNul_);
     if (reading_ == TReading::Unfinished)
-        throw EChangeRefused("Nothing was changed, and " + fileName_ +
-                             " was left as it was: there is not enough memory to read the file "
-                             "whole, and saving the list would lose the terms not read. Close "
-                             "other programs and try again");
+        throw EChangeRefused(TWhy::NotEnoughMemory, fileName_);
 }
 
 std::size_t TWordListStore::Apply(const TChange& change, TWordListObserver* observer) {
@@ -483,9 +441,7 @@ TWordListStore::TMergedCopies TWordListStore::MergeConflictCopies() {
     const std::filesystem::path file = SaveTargetOf(fileName_);
     // A name a learner may have given a file of their own is only pointed out.
     for (const std::filesystem::path& path : FindOneDriveStyleCopies(file))
-        outcome.Left.push_back({path.filename().string(),
-                                "it may be OneDrive's copy of the list from another computer, or "
-                                "a file of your own, so nothing was taken from it"});
+        outcome.Left.push_back({path.filename().string(), TLeftCopy::TWhy::MaybeOneDrive});
     if (!FindConflictCopies(file).empty())
         MergeCopiesLocked(file, outcome);
     // Each copy left, and each term kept in two forms, is told of once while
@@ -497,7 +453,7 @@ TWordListStore::TMergedCopies TWordListStore::MergeConflictCopies() {
         return false;
     };
     std::erase_if(outcome.Left, [&](const TLeftCopy& left) {
-        return toldBefore("left\n" + left.Name + "\n" + left.Why);
+        return toldBefore("left\n" + left.Name + "\n" + std::to_string(static_cast<int>(left.Why)));
     });
     std::erase_if(outcome.TwoForms,
                   [&](const TTwoForms& term) { return toldBefore("forms\n" + term.Edited); });
@@ -532,12 +488,13 @@ void TWordListStore::MergeCopiesLocked(const std::filesystem::path& file, TMerge
     // program may have merged some of them meanwhile.
     for (const TConflictCopy& copy : FindConflictCopies(file)) {
         TFileStamp stamp;
-        const std::optional<std::string> left = MergeCopy(copy, stamp, outcome);
-        if (!left)
+        const TCopyStep step = MergeCopy(copy, stamp, outcome);
+        if (step.Merged && !step.Left)
             merged.emplace_back(copy.Path, stamp);
-        else if (!left->empty())
-            outcome.Left.push_back({copy.Path.filename().string(), *left});
-        else
+        if (step.Left)
+            outcome.Left.push_back({copy.Path.filename().string(), *step.Left,
+                                    TFileStamp::OfFile(copy.Path.string()).Size});
+        if (!step.Merged && !step.Left)
             // The copy changed while it was read: it is still being written.
             outcome.LookAgainIn = std::chrono::seconds(1);
     }
@@ -603,14 +560,22 @@ void TWordListStore::MergeCopiesLocked(const std::filesystem::path& file, TMerge
             std::filesystem::remove(path, ignored);
 }
 
-std::optional<std::string> TWordListStore::MergeCopy(const TConflictCopy& copy,
-                                                     TFileStamp& copyStamp,
-                                                     TMergedCopies& outcome) {
+TWordListStore::TCopyStep TWordListStore::MergeCopy(const TConflictCopy& copy,
+                                                    TFileStamp& copyStamp, TMergedCopies& outcome) {
+    using TWhy = TLeftCopy::TWhy;
     TCopyUnion result = UniteWithCopy(list_.Text(), copy.Path);
     if (std::holds_alternative<TCopyChanging>(result))
-        return "";
-    if (const auto* refused = std::get_if<TCopyRefused>(&result))
-        return refused->Why;
+        return {};
+    if (const auto* refused = std::get_if<TCopyRefused>(&result)) {
+        switch (refused->Why) {
+        case TCopyRefused::TWhy::NulByte:
+            return {false, TWhy::NulByte};
+        case TCopyRefused::TWhy::Unreadable:
+            return {false, TWhy::Unreadable};
+        case TCopyRefused::TWhy::TooLarge:
+            return {false, TWhy::TooLarge};
+        }
+    }
     TCopyUnited& united = std::get<TCopyUnited>(result);
     copyStamp = united.CopyStamp;
     if (observer_)
@@ -626,16 +591,14 @@ std::optional<std::string> TWordListStore::MergeCopy(const TConflictCopy& copy,
     if (observer_)
         observer_->ListReplaced();
     if (!built)
-        return "it is too large for the memory there is (" + Megabytes(copyStamp.Size) +
-               "), so its terms were not added";
+        return {false, TWhy::TooLarge};
     ++outcome.Copies;
     outcome.NewestTime = DescribeCopyTime(copy.When);
     outcome.Added += united.Lines.Added;
     listAheadOfFile_ = listAheadOfFile_ || united.Lines.Added > 0;
     if (united.LastLineCut)
-        return std::string("its last line is cut short, so all but that line was added, and "
-                           "the copy was kept");
-    return std::nullopt;
+        return {true, TWhy::LastLineCut};
+    return {true, std::nullopt};
 }
 
 // The sync tool may have taken this computer's own last version out of the

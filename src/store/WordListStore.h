@@ -82,12 +82,22 @@ class TWordListStore final {
     // Throws EFileError "Cannot open file <name>" when the last reading found
     // no file or could not read it.
     void ThrowIfNotRead() const;
-    // For a file cut short by a NUL byte, or one that could not be read for want
-    // of memory: what the user must be told.
-    std::optional<std::string> ReadingWarning() const;
-    // For a folder that cannot be locked because it may be written but not read:
-    // what the user must be told.
-    std::optional<std::string> LockWarning() const;
+    // A file cut short by a NUL byte, or one that could not be read for want of
+    // memory: the learner is to be told.
+    struct TReadingWarning {
+        TReading Reading;
+        std::string FileName;
+        // For Cut: the lines before the NUL byte.
+        std::size_t LinesBeforeNul = 0;
+        // For Unfinished: how large the file is, and whether the list still
+        // shows the version before.
+        std::int64_t Size = 0;
+        bool KeptOldList = false;
+    };
+    std::optional<TReadingWarning> ReadingWarning() const;
+    // The folder cannot be locked because it may be written but not read: the
+    // learner is to be told.
+    bool FolderUnreadableForLock() const;
 
     TReading Reading() const { return reading_; }
     const TWordList& List() const { return list_; }
@@ -130,8 +140,20 @@ class TWordListStore final {
 
     // A copy of the file that is left where it is, and why.
     struct TLeftCopy {
+        enum class TWhy {
+            // A NUL byte in it, as a damaged file or one saved as UTF-16 has.
+            NulByte,
+            Unreadable,
+            TooLarge,
+            // Merged but for its last line, which was cut short; the copy stays.
+            LastLineCut,
+            // A name that OneDrive gives the other computer's version, and a
+            // learner's own file may have: only pointed out.
+            MaybeOneDrive,
+        };
         std::string Name;
-        std::string Why;
+        TWhy Why;
+        std::int64_t Size = 0;
     };
     // What merging the conflict copies came to.
     struct TMergedCopies {
@@ -207,15 +229,17 @@ class TWordListStore final {
     // program puts in place meanwhile; true when it had to.
     class TPatience;
     bool PutListInPlace(const TFolderLock& lock, const TPatience& patience);
-    std::string BeingWrittenRefusal() const;
     // How long the copy is yet left to another computer; nothing when it is to
     // be merged now.
-    // Merges the copy into the list: nothing when it was; the reason, with the
-    // list as it was, when it could not be; an empty reason when it changed
-    // while it was read, and is to be looked at again. A copy with a cut last
-    // line is merged without that line, and its reason for staying is given.
-    std::optional<std::string> MergeCopy(const TConflictCopy& copy, TFileStamp& copyStamp,
-                                         TMergedCopies& outcome);
+    // How merging one copy into the list went: merged, or not, with the list as
+    // it was; and why the copy stays, where it does. Neither merged nor left:
+    // it changed while it was read, and is to be looked at again. A copy with a
+    // cut last line is merged without that line, and stays.
+    struct TCopyStep {
+        bool Merged = false;
+        std::optional<TLeftCopy::TWhy> Left;
+    };
+    TCopyStep MergeCopy(const TConflictCopy& copy, TFileStamp& copyStamp, TMergedCopies& outcome);
     // Merges the copies of the file under the lock.
     void MergeCopiesLocked(const std::filesystem::path& file, TMergedCopies& outcome);
     void

@@ -50,16 +50,6 @@ bool EndsMidLine(const std::string& fileName, const TFileStamp& stamp) {
     return read && last != '\n' && last != '\r';
 }
 
-std::string Megabytes(std::int64_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
-    return text;
-}
-
-const char* const kNul =
-    "it holds a NUL byte, as a damaged file or one saved as UTF-16 does, so its "
-    "terms were not added";
-
 } // namespace
 
 TCopyUnion UniteWithCopy(std::string_view listText, const std::filesystem::path& copy) {
@@ -88,7 +78,7 @@ TCopyUnion UniteWithCopy(std::string_view listText, const std::filesystem::path&
             if (!content.Stamp.SameContentAs(united.CopyStamp))
                 return TCopyChanging{};
             if (FindFirstByte(content.Bytes, '\0') != std::string::npos)
-                return TCopyRefused{kNul};
+                return TCopyRefused{TCopyRefused::TWhy::NulByte};
             if (united.LastLineCut)
                 content.Bytes.erase(content.Bytes.find_last_of("\r\n") + 1);
             TWordList sorted;
@@ -99,13 +89,12 @@ TCopyUnion UniteWithCopy(std::string_view listText, const std::filesystem::path&
         if (!TFileStamp::OfFile(copyFile).SameContentAs(united.CopyStamp))
             return TCopyChanging{};
         if (theirs.Cut())
-            return TCopyRefused{kNul};
+            return TCopyRefused{TCopyRefused::TWhy::NulByte};
     } catch (const EFileError&) {
-        return TCopyRefused{"it cannot be read"};
+        return TCopyRefused{TCopyRefused::TWhy::Unreadable};
     } catch (const std::exception&) {
         // Memory ran out.
-        return TCopyRefused{"it is too large for the memory there is (" +
-                            Megabytes(united.CopyStamp.Size) + "), so its terms were not added"};
+        return TCopyRefused{TCopyRefused::TWhy::TooLarge};
     }
     return united;
 }

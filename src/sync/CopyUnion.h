@@ -21,9 +21,10 @@ struct TCopyUnited {
 };
 // The copy changed while it was read: it is still being written.
 struct TCopyChanging {};
-// Why the copy gives nothing, as the learner is told it.
+// Why the copy gives nothing.
 struct TCopyRefused {
-    std::string Why;
+    enum class TWhy { NulByte, Unreadable, TooLarge };
+    TWhy Why;
 };
 using TCopyUnion = std::variant<TCopyUnited, TCopyChanging, TCopyRefused>;
 

@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "files/TextFile.h"
 #include "ui/text/MergeNotice.h"
+#include "ui/text/StoreTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,8 +74,8 @@ void TDataFileFollower::Follow() {
             return;
         // A removed file is followed quietly: the list stays, and the next
         // change writes it back. A file being written is simply read again.
-        if (const std::optional<std::string> warning = store_.ReadingWarning())
-            TMessageBoxes::ShowError(*warning);
+        if (const std::optional<TWordListStore::TReadingWarning> warning = store_.ReadingWarning())
+            TMessageBoxes::ShowError(ReadingWarningText(*warning));
         else if (store_.Reading() == TWordListStore::TReading::Unreadable)
             store_.ThrowIfNotRead();
     });

@@ -1,6 +1,7 @@
 #include "HandlerBoundary.h"
 
 #include "MessageBoxes.h"
+#include "ui/text/StoreTexts.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -31,6 +32,8 @@ void ShowErrorAfterWaitingInput(std::string_view message) {
 void RunHandler(const std::function<void()>& work) noexcept {
     try {
         work();
+    } catch (const EChangeRefused& refusal) {
+        ShowErrorAfterWaitingInput(RefusalText(refusal));
     } catch (const std::bad_alloc&) {
         ShowErrorAfterWaitingInput("There is not enough memory to finish this, and it was "
                                    "stopped part way. Close other programs and try again");

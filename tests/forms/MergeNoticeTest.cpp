@@ -35,7 +35,8 @@ TWordListStore::TMergedCopies Undoable() {
 
 TWordListStore::TMergedCopies WithALeftCopy(std::size_t copies) {
     TWordListStore::TMergedCopies merged = Merged(copies, "5 Mar", copies, 0);
-    merged.Left = {{"data (conflicted copy 2026-03-05 101500).txt", "it cannot be read"}};
+    merged.Left = {{"data (conflicted copy 2026-03-05 101500).txt",
+                    TWordListStore::TLeftCopy::TWhy::Unreadable}};
     return merged;
 }
 

@@ -22,6 +22,8 @@ for tool_and_package in "dpkg-shlibdeps dpkg-dev" "file file"; do
     IFS=: read -ra folders <<<"$PATH"
     for folder in "${folders[@]}"; do
         for program in "$folder"/*; do
+            # An empty folder, or one that is not there, gives its pattern back.
+            [ -e "$program" ] || continue
             name=${program##*/}
             [ "$name" = "$tool" ] || [ -e "$programs/$name" ] || ln -s "$program" "$programs/$name"
         done

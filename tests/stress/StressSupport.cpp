@@ -43,9 +43,8 @@ void MakeChangeWhenFree(const std::function<void()>& change) {
             change();
             return;
         } catch (const EChangeRefused& refusal) {
-            const std::string_view message = refusal.what();
-            if (message.find(" is saving ") == std::string_view::npos &&
-                message.find(" is writing ") == std::string_view::npos)
+            if (refusal.Why() != EChangeRefused::TWhy::AnotherCopySaving &&
+                refusal.Why() != EChangeRefused::TWhy::AnotherProgramWriting)
                 throw;
         }
     }

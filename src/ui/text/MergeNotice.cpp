@@ -1,5 +1,7 @@
 #include "MergeNotice.h"
 
+#include "StoreTexts.h"
+
 namespace {
 
 std::string Terms(std::size_t count) {
@@ -52,7 +54,8 @@ std::string Merged(const TWordListStore::TMergedCopies& merged) {
 std::string MergeNotice(const TWordListStore::TMergedCopies& merged) {
     std::string notice = merged.Copies > 0 ? Merged(merged) : "";
     for (const TWordListStore::TLeftCopy& left : merged.Left)
-        notice += (notice.empty() ? "" : "; ") + left.Name + " was left as it is: " + left.Why;
+        notice +=
+            (notice.empty() ? "" : "; ") + left.Name + " was left as it is: " + LeftCopyText(left);
     return notice;
 }
 
