@@ -29,10 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include <csignal>
-#include <fcntl.h>
 #include <sched.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -111,35 +108,6 @@ std::string PinToTwoCores() {
            std::to_string(std::max(idlest[0].second, idlest[1].second));
 }
 
-// A program started in a folder of its own, with its output thrown away; it is
-// ended when this goes.
-class TStarted final {
-  public:
-    TStarted(const char* program, const fs::path& folder) : pid_(::fork()) {
-        if (pid_ == 0) {
-            fs::current_path(folder);
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-            // This computer's name for its records stays in the folder.
-            ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
-            const int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execl(program, program, nullptr);
-            std::_Exit(127);
-        }
-    }
-    ~TStarted() {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    TStarted(const TStarted&) = delete;
-    TStarted& operator=(const TStarted&) = delete;
-
-  private:
-    pid_t pid_;
-};
-
 bool TitleBegins(TXScreen& screen, xcb_window_t window, const std::string& start) {
     return screen.Title(window).rfind(start, 0) == 0;
 }
@@ -188,7 +156,7 @@ fs::path FolderWithRecords(const fs::path& folder) {
 }
 
 std::vector<double> FloorKeys(TXScreen& screen) {
-    const TStarted floor(QUELVANA_FLOOR_PROGRAM, ".");
+    const TProgram floor(QUELVANA_FLOOR_PROGRAM, ".");
     TClock::time_point painted;
     const xcb_window_t window = WaitForWindow(screen, "Floor", nullptr, painted);
     std::vector<double> keys;
@@ -224,7 +192,7 @@ int main(int argc, char* argv[]) {
         const std::vector<double> floor = FloorKeys(screen);
 
         std::fprintf(stderr, "... the program's start-up\n");
-        const TStarted program(QUELVANA_PROGRAM, folder);
+        const TProgram program(QUELVANA_PROGRAM, folder);
         TClock::time_point painted;
         const xcb_window_t main = WaitForWindow(screen, "Quelvana", nullptr, painted);
         screen.Settle(main);

@@ -24,7 +24,6 @@
 #include <vector>
 
 #include <csignal>
-#include <fcntl.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,45 +65,6 @@ struct TSample {
         return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
     }
     double Worst() const { return *std::max_element(values.begin(), values.end()); }
-};
-
-// The program under test, started in a folder of its own.
-class TProgram final {
-  public:
-    TProgram(const std::string& path, const fs::path& folder) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            fs::current_path(folder);
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-            // What the program remembers for merging sync conflicts stays in the folder.
-            ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
-            const int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execl(path.c_str(), path.c_str(), nullptr);
-            std::_Exit(127);
-        }
-    }
-    ~TProgram() {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    TProgram(const TProgram&) = delete;
-    TProgram& operator=(const TProgram&) = delete;
-
-    // A figure of the process's memory from /proc, in MiB: "VmHWM" is its peak.
-    double MemoryMiB(const std::string& field) const {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind(field + ":", 0) == 0)
-                return std::stod(line.substr(field.size() + 1)) / 1024.0;
-        throw std::runtime_error("no " + field + " for the program");
-    }
-
-  private:
-    pid_t pid_ = 0;
 };
 
 // Where the main window's controls are, from its layout: positions within the

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -314,4 +315,34 @@ void TXScreen::Settle(xcb_window_t window) {
     Pump(
         giveUp, [&] { return TClock::now() - lastPaint_ >= 60ms; }, nullptr, none);
     ping();
+}
+
+TProgram::TProgram(const std::string& path, const std::filesystem::path& folder) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        std::filesystem::current_path(folder);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // What the program keeps for itself stays in the folder.
+        ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(path.c_str(), path.c_str(), nullptr);
+        std::_Exit(127);
+    }
+}
+
+TProgram::~TProgram() {
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+double TProgram::MemoryMiB(const std::string& field) const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    throw std::runtime_error("no " + field + " for the program");
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -27,6 +28,23 @@ class TXServer final {
     pid_t server_ = 0;
     pid_t windowManager_ = 0;
     std::string display_;
+};
+
+// A program started in a folder of its own, with the X server's platform, its
+// state folder inside that folder and its output thrown away; ended when this
+// goes.
+class TProgram final {
+  public:
+    TProgram(const std::string& path, const std::filesystem::path& folder);
+    ~TProgram();
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+
+    // A figure of the process's memory from /proc, in MiB: "VmHWM" is its peak.
+    double MemoryMiB(const std::string& field) const;
+
+  private:
+    pid_t pid_ = 0;
 };
 
 // A rectangle in a window's own coordinates.
