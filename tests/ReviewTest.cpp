@@ -56,7 +56,7 @@ TEST_F(AnswerRecordTest, EveryComputersAnswersComeBackEachInTheOrderItWroteThem)
             EXPECT_EQ(answer.Grade, TGrade::Again) << "a tab survives";
             EXPECT_EQ(answer.TimeMs, kNoon + 10);
         } else {
-            own.push_back(answer.Line);
+            own.emplace_back(answer.Line);
         }
     }
     EXPECT_EQ(own, (std::vector<std::string>{"dog = perro", "house = casa"}));

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <fstream>
 #include <future>
-#include <iterator>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -47,36 +46,6 @@ std::string Escaped(std::string_view text) {
     return escaped;
 }
 
-bool Unescape(std::string_view text, std::string& out) {
-    out.clear();
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size())
-            return false;
-        switch (text[i]) {
-        case '\\':
-            out += '\\';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        default:
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string LineOf(std::int64_t timeMs, const std::vector<std::string>& fields) {
     std::string line = std::to_string(timeMs);
     for (const std::string& field : fields) {
@@ -87,25 +56,26 @@ std::string LineOf(std::int64_t timeMs, const std::vector<std::string>& fields) 
     return line;
 }
 
-bool ParseLine(std::string_view line, TRecordEntry& entry) {
+// Whether every backslash in the text begins an escape that Escaped writes.
+bool EscapesAreWhole(std::string_view text) {
+    constexpr std::string_view kEscaped = "\\tnr";
+    for (std::size_t at = text.find('\\'); at != std::string_view::npos;
+         at = text.find('\\', at + 2))
+        if (at + 1 == text.size() || kEscaped.find(text[at + 1]) == std::string_view::npos)
+            return false;
+    return true;
+}
+
+// The record a line of a file holds; false where the line does not parse.
+bool ParseLine(std::string_view line, TRecordLine& record) {
     const std::size_t tab = line.find('\t');
     const std::string_view time = line.substr(0, tab);
-    const auto [end, error] = std::from_chars(time.data(), time.data() + time.size(), entry.TimeMs);
+    const auto [end, error] =
+        std::from_chars(time.data(), time.data() + time.size(), record.TimeMs);
     if (error != std::errc() || end != time.data() + time.size() || time.empty())
         return false;
-    entry.Fields.clear();
-    if (tab == std::string_view::npos)
-        return true;
-    for (std::size_t at = tab + 1;;) {
-        const std::size_t next = line.find('\t', at);
-        std::string field;
-        if (!Unescape(line.substr(at, next == std::string_view::npos ? next : next - at), field))
-            return false;
-        entry.Fields.push_back(std::move(field));
-        if (next == std::string_view::npos)
-            return true;
-        at = next + 1;
-    }
+    record.Fields = tab == std::string_view::npos ? std::string_view() : line.substr(tab);
+    return EscapesAreWhole(record.Fields);
 }
 
 // The version the first line names; 0 where it is not a record file of this kind.
@@ -135,58 +105,74 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 std::string ReadFile(const fs::path& file) {
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in)
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         throw EFileError::CannotOpen(file.string());
+    struct stat info {};
     std::string bytes;
-    char chunk[1 << 16];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
-        bytes.append(chunk, got);
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed)
-        throw EFileError::CannotOpen(file.string());
+    // Read at once at the size the file has, and on where it grows meanwhile.
+    bytes.resize(::fstat(fd, &info) == 0 && info.st_size > 0
+                     ? static_cast<std::size_t>(info.st_size) + 1
+                     : std::size_t{1} << 16);
+    std::size_t size = 0;
+    for (;;) {
+        if (size == bytes.size())
+            bytes.resize(2 * bytes.size());
+        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            throw EFileError::CannotOpen(file.string());
+        }
+        if (got == 0)
+            break;
+        size += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(size);
     return bytes;
 }
 
 // The records of one computer's file.
-TRecordReading ReadOneFile(const fs::path& file, const std::string& name, const std::string& kind,
-                           const std::string& device) {
-    TRecordReading reading;
-    std::string bytes;
+struct TFileText {
+    std::unique_ptr<const std::string> Bytes;
+    std::vector<TRecordLine> Lines;
+    std::size_t DamagedLines = 0;
+    bool Newer = false;
+};
+
+TFileText ReadOneFile(const fs::path& file, const std::string& kind) {
+    TFileText text;
     try {
-        bytes = ReadFile(file);
+        text.Bytes = std::make_unique<const std::string>(ReadFile(file));
     } catch (const EFileError&) {
-        return reading;
+        return text;
     }
+    const std::string_view bytes = *text.Bytes;
     const std::size_t firstEnd = bytes.find('\n');
-    const int version = firstEnd == std::string::npos
-                            ? 0
-                            : VersionOf(std::string_view(bytes).substr(0, firstEnd), kind);
+    const int version =
+        firstEnd == std::string::npos ? 0 : VersionOf(bytes.substr(0, firstEnd), kind);
     if (version == 0) {
-        ++reading.DamagedLines;
-        return reading;
+        ++text.DamagedLines;
+        return text;
     }
-    if (version > TRecordFiles::kVersion)
-        reading.NewerFiles.push_back(name);
-    TRecordEntry record;
+    text.Newer = version > TRecordFiles::kVersion;
+    TRecordLine record;
     for (std::size_t at = firstEnd + 1; at < bytes.size();) {
         const std::size_t lineEnd = bytes.find('\n', at);
         if (lineEnd == std::string::npos) {
             // Cut short by a write that did not finish.
-            ++reading.DamagedLines;
+            ++text.DamagedLines;
             break;
         }
-        if (ParseLine(std::string_view(bytes).substr(at, lineEnd - at), record)) {
-            record.Device = device;
-            reading.Entries.push_back(std::move(record));
-            record = {};
-        } else {
-            ++reading.DamagedLines;
-        }
+        if (ParseLine(bytes.substr(at, lineEnd - at), record))
+            text.Lines.push_back(record);
+        else
+            ++text.DamagedLines;
         at = lineEnd + 1;
     }
-    return reading;
+    return text;
 }
 
 } // namespace
@@ -262,7 +248,7 @@ void TRecordFiles::RemoveStrayRewrite() const {
     fs::remove(RewritePath(), ignored);
 }
 
-TRecordReading TRecordFiles::ReadAll() const {
+TRecordText TRecordFiles::ReadText() const {
     const std::string prefix = kind_ + "-";
     std::vector<fs::path> files;
     std::error_code error;
@@ -276,24 +262,77 @@ TRecordReading TRecordFiles::ReadAll() const {
     }
     std::sort(files.begin(), files.end());
     // Each computer's file is read on a core of its own.
-    std::vector<std::future<TRecordReading>> readings;
-    for (const fs::path& file : files) {
-        const std::string name = file.filename().string();
-        const std::string device =
-            name.substr(prefix.size(), name.find_first_of("-.", prefix.size()) - prefix.size());
-        readings.push_back(std::async(std::launch::async, ReadOneFile, file, name, kind_, device));
-    }
-    TRecordReading reading;
-    for (std::future<TRecordReading>& one : readings) {
-        TRecordReading part = one.get();
-        if (reading.Entries.empty())
-            reading.Entries = std::move(part.Entries);
+    std::vector<std::future<TFileText>> readings;
+    for (const fs::path& file : files)
+        readings.push_back(std::async(std::launch::async, ReadOneFile, file, kind_));
+    TRecordText text;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        TFileText part = readings[f].get();
+        const std::string name = files[f].filename().string();
+        text.Devices.push_back(
+            name.substr(prefix.size(), name.find_first_of("-.", prefix.size()) - prefix.size()));
+        if (part.Newer)
+            text.NewerFiles.push_back(name);
+        text.DamagedLines += part.DamagedLines;
+        for (TRecordLine& line : part.Lines)
+            line.File = static_cast<std::uint32_t>(f);
+        if (text.Lines.empty())
+            text.Lines = std::move(part.Lines);
         else
-            std::move(part.Entries.begin(), part.Entries.end(),
-                      std::back_inserter(reading.Entries));
-        reading.DamagedLines += part.DamagedLines;
-        std::move(part.NewerFiles.begin(), part.NewerFiles.end(),
-                  std::back_inserter(reading.NewerFiles));
+            text.Lines.insert(text.Lines.end(), part.Lines.begin(), part.Lines.end());
+        text.Bytes.push_back(std::move(part.Bytes));
+    }
+    return text;
+}
+
+bool TRecordFiles::TakeField(std::string_view& fields, std::string_view& field) {
+    if (fields.empty())
+        return false;
+    const std::size_t next = fields.find('\t', 1);
+    field = fields.substr(1, next == std::string_view::npos ? next : next - 1);
+    fields.remove_prefix(next == std::string_view::npos ? fields.size() : next);
+    return true;
+}
+
+std::string TRecordFiles::Unescaped(std::string_view field) {
+    std::string text;
+    text.reserve(field.size());
+    // The lines read are known to hold whole escapes only.
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+            text += field[i];
+            continue;
+        }
+        switch (field[++i]) {
+        case 't':
+            text += '\t';
+            break;
+        case 'n':
+            text += '\n';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        default:
+            text += field[i];
+        }
+    }
+    return text;
+}
+
+TRecordReading TRecordFiles::ReadAll() const {
+    TRecordText text = ReadText();
+    TRecordReading reading;
+    reading.DamagedLines = text.DamagedLines;
+    reading.NewerFiles = std::move(text.NewerFiles);
+    reading.Entries.reserve(text.Lines.size());
+    for (const TRecordLine& line : text.Lines) {
+        TRecordEntry& entry = reading.Entries.emplace_back();
+        entry.Device = text.Devices[line.File];
+        entry.TimeMs = line.TimeMs;
+        std::string_view fields = line.Fields;
+        for (std::string_view field; TakeField(fields, field);)
+            entry.Fields.push_back(Unescaped(field));
     }
     return reading;
 }

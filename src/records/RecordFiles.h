@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One record of a computer's: when it was made, by that computer's clock, and
@@ -23,6 +25,31 @@ struct TRecordReading {
     // Files that a newer version of the program wrote: read as far as their
     // lines are understood, and never rewritten.
     std::vector<std::string> NewerFiles;
+};
+
+// One record as its file holds it, read without a copy of its text.
+struct TRecordLine {
+    std::int64_t TimeMs = 0;
+    // The file's number among the files read.
+    std::uint32_t File = 0;
+    // The fields as the file writes them, each behind a tab, still escaped;
+    // empty for a record of no fields.
+    std::string_view Fields;
+};
+
+// Every computer's records of one kind as their files hold them, each line
+// known to parse: the reading of a million records without a string each.
+struct TRecordText {
+    // Each file's records in the order they were written, one file after the
+    // other.
+    std::vector<TRecordLine> Lines;
+    // The computer of each file.
+    std::vector<std::string> Devices;
+    std::size_t DamagedLines = 0;
+    std::vector<std::string> NewerFiles;
+    // The files' bytes, where the lines' views point; each stays in its place
+    // when the reading is moved.
+    std::vector<std::unique_ptr<const std::string>> Bytes;
 };
 
 // The records of one kind (what was changed in the list, the quiz's answers)
@@ -55,6 +82,13 @@ class TRecordFiles final {
     void Rewrite(const std::vector<TRecordEntry>& entries) const;
     // The records of every computer's file of this kind.
     TRecordReading ReadAll() const;
+    // The same, left as the files hold them.
+    TRecordText ReadText() const;
+    // Takes the first of the fields of a TRecordLine off them; false when none
+    // is left.
+    static bool TakeField(std::string_view& fields, std::string_view& field);
+    // The text of a field that a TRecordLine holds.
+    static std::string Unescaped(std::string_view field);
     // Removes what a Rewrite that was killed half way left of its new file;
     // only safe where no Rewrite of this computer's can be running.
     void RemoveStrayRewrite() const;

@@ -24,24 +24,31 @@ TAnswerRecord::TAnswerRecord(std::filesystem::path listFolder, std::string devic
     : files_(std::move(listFolder), "answers", std::move(device)) {}
 
 void TAnswerRecord::Append(const TReviewAnswer& answer) const {
-    files_.Append(answer.TimeMs, {answer.Line, std::string(GradeName(answer.Grade))});
+    files_.Append(answer.TimeMs, {std::string(answer.Line), std::string(GradeName(answer.Grade))});
 }
 
 TAnswerReading TAnswerRecord::ReadAll() const {
-    TRecordReading records = files_.ReadAll();
     TAnswerReading reading;
-    reading.DamagedLines = records.DamagedLines;
-    reading.NewerFiles = std::move(records.NewerFiles);
-    reading.Answers.reserve(records.Entries.size());
-    for (TRecordEntry& entry : records.Entries) {
+    reading.Text = files_.ReadText();
+    reading.DamagedLines = reading.Text.DamagedLines;
+    reading.NewerFiles = std::move(reading.Text.NewerFiles);
+    reading.Answers.reserve(reading.Text.Lines.size());
+    for (const TRecordLine& record : reading.Text.Lines) {
         // A newer version may add fields behind these two.
+        std::string_view fields = record.Fields;
+        std::string_view line;
+        std::string_view gradeName;
         const std::optional<TGrade> grade =
-            entry.Fields.size() >= 2 ? GradeNamed(entry.Fields[1]) : std::nullopt;
+            TRecordFiles::TakeField(fields, line) && TRecordFiles::TakeField(fields, gradeName)
+                ? GradeNamed(gradeName)
+                : std::nullopt;
         if (!grade) {
             ++reading.DamagedLines;
             continue;
         }
-        reading.Answers.push_back({entry.TimeMs, std::move(entry.Fields[0]), *grade});
+        if (line.find('\\') != std::string_view::npos)
+            line = reading.UnescapedLines.emplace_back(TRecordFiles::Unescaped(line));
+        reading.Answers.push_back({record.TimeMs, line, *grade});
     }
     return reading;
 }

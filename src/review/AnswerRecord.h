@@ -5,16 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // One answer in a review: the term asked, known by its entry line, when, and
-// how it was graded.
+// how it was graded. The line is held elsewhere (by the reading, for one read).
 struct TReviewAnswer {
     std::int64_t TimeMs = 0;
-    std::string Line;
+    std::string_view Line;
     TGrade Grade = TGrade::Good;
 };
 
@@ -27,6 +28,10 @@ struct TAnswerReading {
     std::size_t DamagedLines = 0;
     // Files a newer version of the program wrote, read as far as understood.
     std::vector<std::string> NewerFiles;
+    // What the answers' lines are views of: the files' bytes, and the lines
+    // that were escaped there. Moving the reading leaves both in place.
+    TRecordText Text;
+    std::deque<std::string> UnescapedLines;
 };
 
 // The review's answers, which each computer appends to a file of its own in the

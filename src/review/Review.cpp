@@ -236,7 +236,7 @@ TReviewAnswer TReview::Answered(std::string_view line, bool correct, std::int64_
     const bool isNew = before == nullptr;
     const TGrade grade = GradeOf(line, correct);
     const bool wasLearned = before && before->LastGrade != TGrade::Again;
-    TReviewAnswer answer{nowMs, std::string(line), grade};
+    const TReviewAnswer answer{nowMs, line, grade};
     Apply(answer.Line, nowMs, grade);
     const TTermSchedule& after = *ScheduleOf(line);
     neverAsked_ -= isNew && neverAsked_ > 0;

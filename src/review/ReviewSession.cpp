@@ -44,7 +44,7 @@ std::optional<TReviewTerm> TReviewSession::Next(const TWordList& list, std::int6
 
 const TTermSchedule& TReviewSession::Answer(std::string_view line, bool correct,
                                             std::int64_t nowMs) {
-    record_.Append({nowMs, std::string(line), review_.GradeOf(line, correct)});
+    record_.Append({nowMs, line, review_.GradeOf(line, correct)});
     review_.Answered(line, correct, nowMs);
     return *review_.ScheduleOf(line);
 }
