@@ -69,3 +69,16 @@ void TLineTable::Grow(std::size_t slots) {
         slots_[at] = slot;
     }
 }
+
+void TLineTable::CopyLinesTo(std::vector<char>& store) {
+    std::size_t bytes = 0;
+    for (const std::string_view line : lines_)
+        bytes += line.size();
+    store.clear();
+    store.reserve(bytes);
+    for (std::string_view& line : lines_) {
+        const std::size_t at = store.size();
+        store.insert(store.end(), line.begin(), line.end());
+        line = {store.data() + at, line.size()};
+    }
+}

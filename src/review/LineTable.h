@@ -31,6 +31,10 @@ class TLineTable final {
     // look-ups of many lines wait on memory together rather than in turn.
     void Prefetch(std::uint64_t hash) const;
 
+    // Copies the bytes of every line, one after the other, into the store,
+    // which then holds them for the table in place of where they were.
+    void CopyLinesTo(std::vector<char>& store);
+
     std::size_t Size() const { return lines_.size(); }
     std::string_view Line(std::uint32_t number) const { return lines_[number]; }
 

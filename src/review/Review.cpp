@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 
 namespace {
 
@@ -13,6 +12,37 @@ constexpr std::int64_t kDayMs = 24 * 60 * 60 * 1000;
 constexpr std::size_t kNewTermsRoom = 4096;
 // How many look-ups ahead the table's memory is asked for.
 constexpr std::size_t kAhead = 16;
+// Up to so many answers of a term are put in order by insertion.
+constexpr std::size_t kFewAnswers = 32;
+
+// Answers and right answers per day.
+using TAnswersByDay = std::map<std::int64_t, std::pair<std::size_t, std::size_t>>;
+
+void Count(TAnswersByDay& answersByDay, std::int64_t day, TGrade grade) {
+    auto& [answered, right] = answersByDay[day];
+    ++answered;
+    right += grade != TGrade::Again;
+}
+
+// One answer of the replay: when, the term, and the grade.
+struct TStep {
+    std::int64_t TimeMs;
+    std::uint32_t Slot;
+    TGrade Grade;
+};
+
+// Puts a term's answers in the order of their times, answers with equal times
+// in the order they had.
+void SortByTime(TStep* begin, TStep* end) {
+    const auto earlier = [](const TStep& a, const TStep& b) { return a.TimeMs < b.TimeMs; };
+    if (static_cast<std::size_t>(end - begin) > kFewAnswers) {
+        std::stable_sort(begin, end, earlier);
+        return;
+    }
+    for (TStep* at = begin + 1; at < end; ++at)
+        for (TStep* back = at; back > begin && earlier(*back, back[-1]); --back)
+            std::swap(*back, back[-1]);
+}
 
 } // namespace
 
@@ -22,12 +52,6 @@ TReview::TReview(const TReviewSettings& settings, std::int64_t utcOffsetMs, std:
 std::int64_t TReview::Day(std::int64_t timeMs) const {
     const std::int64_t local = timeMs + utcOffsetMs_;
     return local >= 0 ? local / kDayMs : -((-local + kDayMs - 1) / kDayMs);
-}
-
-void TReview::Count(std::int64_t day, TGrade grade) {
-    auto& [answered, right] = answersByDay_[day];
-    ++answered;
-    right += grade != TGrade::Again;
 }
 
 std::pair<TTermSchedule*, bool> TReview::Schedule(std::string_view line) {
@@ -46,13 +70,12 @@ void TReview::Apply(std::string_view line, std::int64_t timeMs, TGrade grade) {
     schedule.LastGrade = grade;
     if (isNew)
         ++firstAnswers_[day];
-    Count(day, grade);
+    Count(answersByDay_, day, grade);
 }
 
 void TReview::Load(const TWordList& list, const std::vector<TReviewAnswer>& answers,
                    const TTermRenames& renames, std::int64_t nowMs) {
     lines_.clear();
-    terms_ = TLineTable();
     schedules_.clear();
     firstAnswers_.clear();
     answersByDay_.clear();
@@ -65,13 +88,7 @@ void TReview::Load(const TWordList& list, const std::vector<TReviewAnswer>& answ
     answeredLines.Reserve(answers.size() / 4);
     std::vector<std::uint32_t> slotOfLine;
     TLineTable terms;
-    // In the order given, each file's lines are read where they lie in memory;
-    // only the steps of the replay are then put in the order of their times.
-    struct TStep {
-        std::int64_t TimeMs;
-        std::uint32_t Slot;
-        TGrade Grade;
-    };
+    // In the order given, each file's lines are read where they lie in memory.
     std::vector<TStep> steps(answers.size());
     std::array<std::uint64_t, kAhead> hashes{};
     for (std::size_t i = 0; i < std::min(kAhead, answers.size()); ++i)
@@ -89,34 +106,75 @@ void TReview::Load(const TWordList& list, const std::vector<TReviewAnswer>& answ
                     : terms.Insert(renames.Current(answeredLines.Line(line), inList)).first);
         steps[i] = {answers[i].TimeMs, slotOfLine[line], answers[i].Grade};
     }
-    std::stable_sort(steps.begin(), steps.end(),
-                     [](const TStep& a, const TStep& b) { return a.TimeMs < b.TimeMs; });
-    const TLineTable& termLines = renames.Empty() ? answeredLines : terms;
-    // Only a term's last answer needs its interval.
-    std::vector<std::uint32_t> answersLeft(termLines.Size(), 0);
+    TLineTable& termLines = renames.Empty() ? answeredLines : terms;
+    const std::size_t termCount = termLines.Size();
+    // Each term's answers together, in the order given: a term is then
+    // replayed in one pass over its own answers, and the terms on several
+    // cores at once.
+    std::vector<std::uint32_t> firstStep(termCount + 1, 0);
     for (const TStep& step : steps)
-        ++answersLeft[step.Slot];
-    schedules_.assign(termLines.Size(), TTermSchedule());
-    for (const TStep& step : steps) {
-        const std::int64_t day = Day(step.TimeMs);
-        TTermSchedule& schedule = schedules_[step.Slot];
-        const bool first = schedule.Memory.Stability == 0;
-        const bool last = --answersLeft[step.Slot] == 0;
-        schedule.Memory = first  ? fsrs_.First(day, step.Grade)
-                          : last ? fsrs_.Next(schedule.Memory, day, step.Grade)
-                                 : fsrs_.NextMemory(schedule.Memory, day, step.Grade);
-        schedule.LastGrade = step.Grade;
-        // The figures need only the last 30 days, and the new terms only today.
-        if (first && day >= today)
-            ++firstAnswers_[day];
-        if (day > today - 30)
-            Count(day, step.Grade);
+        ++firstStep[step.Slot + 1];
+    for (std::size_t slot = 0; slot < termCount; ++slot)
+        firstStep[slot + 1] += firstStep[slot];
+    std::vector<TStep> byTerm(steps.size());
+    schedules_.assign(termCount, TTermSchedule());
+    struct TPart {
+        std::map<std::int64_t, std::size_t> FirstAnswers;
+        TAnswersByDay AnswersByDay;
+    };
+    std::vector<TPart> parts(std::max<std::size_t>(1, PartsFor(steps.size() * sizeof(TStep))));
+    RunParts(parts.size(), [&](std::size_t p) {
+        TPart& part = parts[p];
+        // About as many answers for each part.
+        const auto slotAt = [&](std::size_t n) {
+            return static_cast<std::uint32_t>(
+                std::lower_bound(firstStep.begin(), firstStep.end() - 1,
+                                 static_cast<std::uint32_t>(steps.size() * n / parts.size())) -
+                firstStep.begin());
+        };
+        const std::uint32_t begin = slotAt(p);
+        const std::uint32_t end =
+            p + 1 == parts.size() ? static_cast<std::uint32_t>(termCount) : slotAt(p + 1);
+        std::vector<std::uint32_t> placed(firstStep.begin() + begin, firstStep.begin() + end);
+        for (const TStep& step : steps)
+            if (step.Slot >= begin && step.Slot < end)
+                byTerm[placed[step.Slot - begin]++] = step;
+        for (std::uint32_t slot = begin; slot < end; ++slot) {
+            TStep* const first = byTerm.data() + firstStep[slot];
+            TStep* const last = byTerm.data() + firstStep[slot + 1] - 1;
+            SortByTime(first, last + 1);
+            TTermSchedule& schedule = schedules_[slot];
+            for (const TStep* step = first; step <= last; ++step) {
+                const std::int64_t day = Day(step->TimeMs);
+                // Only a term's last answer needs its interval.
+                schedule.Memory = step == first ? fsrs_.First(day, step->Grade)
+                                  : step == last
+                                      ? fsrs_.Next(schedule.Memory, day, step->Grade)
+                                      : fsrs_.NextMemory(schedule.Memory, day, step->Grade);
+                // The figures need only the last 30 days, and the new terms only today.
+                if (step == first && day >= today)
+                    ++part.FirstAnswers[day];
+                if (day > today - 30)
+                    Count(part.AnswersByDay, day, step->Grade);
+            }
+            schedule.LastGrade = last->Grade;
+        }
+    });
+    for (const TPart& part : parts) {
+        for (const auto& [day, count] : part.FirstAnswers)
+            firstAnswers_[day] += count;
+        for (const auto& [day, count] : part.AnswersByDay) {
+            auto& [answered, right] = answersByDay_[day];
+            answered += count.first;
+            right += count.second;
+        }
     }
-    // Room for many new terms, so that the table does not grow while the
-    // learner answers.
-    terms_.Reserve(termLines.Size() + kNewTermsRoom);
-    for (std::uint32_t slot = 0; slot < termLines.Size(); ++slot)
-        terms_.Insert(lines_.emplace_back(termLines.Line(slot)));
+    // The table of terms keeps its own copy of the lines, which the answers
+    // only lend, and room for many new terms, so that it does not grow while
+    // the learner answers.
+    termLines.CopyLinesTo(loadedLines_);
+    terms_ = std::move(termLines);
+    terms_.Reserve(termCount + kNewTermsRoom);
     PlanDay(list, today);
 }
 
@@ -151,7 +209,7 @@ void TReview::PlanDay(const TWordList& list, std::int64_t today) {
             part.Learned += schedule.LastGrade != TGrade::Again;
             const std::int64_t dueDay = schedule.Memory.DueDay();
             if (dueDay <= today)
-                part.Due.push_back({dueDay, schedule.Memory.Stability, std::string(line)});
+                part.Due.push_back({dueDay, schedule.Memory.Stability, found});
             else if (!part.NextDueDay || dueDay < *part.NextDueDay)
                 part.NextDueDay = dueDay;
         }
@@ -168,8 +226,7 @@ void TReview::PlanDay(const TWordList& list, std::int64_t today) {
         learned_ += part.Learned;
         if (part.NextDueDay && (!nextDueDay_ || *part.NextDueDay < *nextDueDay_))
             nextDueDay_ = part.NextDueDay;
-        due_.insert(due_.end(), std::make_move_iterator(part.Due.begin()),
-                    std::make_move_iterator(part.Due.end()));
+        due_.insert(due_.end(), part.Due.begin(), part.Due.end());
     }
     std::stable_sort(due_.begin(), due_.end(), [](const TDue& a, const TDue& b) {
         return a.DueDay != b.DueDay ? a.DueDay < b.DueDay : a.Stability < b.Stability;
@@ -214,10 +271,10 @@ std::optional<TReviewTerm> TReview::Next(const TWordList& list, std::int64_t now
             return TReviewTerm{std::move(*line), true};
     // A term asked and passed over with "Next" is not asked again that day.
     while (nextDue_ < due_.size()) {
-        const std::string& line = due_[nextDue_++].Line;
-        const TTermSchedule* schedule = ScheduleOf(line);
-        if (schedule && schedule->Memory.DueDay() <= plannedDay_ && list.Find(line) < list.Count())
-            return TReviewTerm{line, false};
+        const std::uint32_t slot = due_[nextDue_++].Slot;
+        const std::string_view line = terms_.Line(slot);
+        if (schedules_[slot].Memory.DueDay() <= plannedDay_ && list.Find(line) < list.Count())
+            return TReviewTerm{std::string(line), false};
     }
     if (!beyondNewAllowance)
         return std::nullopt;
@@ -257,7 +314,7 @@ void TReview::Renamed(std::string_view from, std::string_view to) {
     const TTermSchedule moved = *before;
     *Schedule(to).first = moved;
     if (moved.Memory.DueDay() <= plannedDay_)
-        due_.push_back({moved.Memory.DueDay(), moved.Memory.Stability, std::string(to)});
+        due_.push_back({moved.Memory.DueDay(), moved.Memory.Stability, terms_.Find(to)});
 }
 
 TReviewFigures TReview::Figures(std::int64_t nowMs) const {

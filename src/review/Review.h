@@ -97,7 +97,8 @@ class TReview final {
     struct TDue {
         std::int64_t DueDay;
         double Stability;
-        std::string Line;
+        // The term's number in the table of terms.
+        std::uint32_t Slot;
     };
 
     void Apply(std::string_view line, std::int64_t timeMs, TGrade grade);
@@ -106,13 +107,15 @@ class TReview final {
     // The due terms of the day, most overdue first, and the first day after.
     void PlanDay(const TWordList& list, std::int64_t today);
     std::optional<std::string> NewTerm(const TWordList& list);
-    void Count(std::int64_t day, TGrade grade);
 
     TFsrs fsrs_;
     TReviewSettings settings_;
     std::int64_t utcOffsetMs_;
     std::mt19937 random_;
-    // Every answered term: its line, kept where it stays, and its schedule.
+    // Every answered term: its line, kept where it stays (those of the answers
+    // read, one after the other; those answered since, each on its own), and
+    // its schedule.
+    std::vector<char> loadedLines_;
     std::deque<std::string> lines_;
     TLineTable terms_;
     std::vector<TTermSchedule> schedules_;
