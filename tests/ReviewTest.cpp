@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,46 @@ TEST(ReviewTest, ClocksThatDifferOrGoBackGiveNoNegativeIntervalAndLoseNoAnswer) 
     review.Load(list, answers, {}, kNoon + 5 * kDayMs);
     EXPECT_EQ(review.Figures(kNoon + 5 * kDayMs).AnsweredIn30Days, 3u)
         << "the answer dated 30 days back is older than the figures' 30 days";
+}
+
+TEST(ReviewTest, EachTermsAnswersAreReplayedInTheOrderOfTheirTimesWhereverTheRecordsHoldThem) {
+    // Enough answers to be replayed on several cores, terms with a few and
+    // with many, each term's answers scattered among the others' and out of
+    // order, some given at the same moment with different grades.
+    constexpr int kTerms = 6000;
+    std::vector<std::string> lines;
+    for (int term = 0; term < kTerms; ++term)
+        lines.push_back("term " + std::to_string(term) + " = " + std::to_string(term));
+    std::mt19937 random(11);
+    std::vector<TReviewAnswer> answers;
+    for (int term = 0; term < kTerms; ++term)
+        for (int a = 0; a <= term % 61; ++a)
+            answers.push_back({kNoon - static_cast<std::int64_t>(random() % 12) * kDayMs / 2,
+                               lines[term], random() % 3 == 0 ? TGrade::Again : TGrade::Good});
+    std::shuffle(answers.begin(), answers.end(), random);
+    TReview review(TReviewSettings(), 0, 1);
+    const TWordList list = ListOf(lines);
+    review.Load(list, answers, {}, kNoon);
+
+    std::map<std::string_view, std::vector<TReviewAnswer>> byTerm;
+    for (const TReviewAnswer& answer : answers)
+        byTerm[answer.Line].push_back(answer);
+    const TFsrs fsrs;
+    for (auto& [line, own] : byTerm) {
+        std::stable_sort(
+            own.begin(), own.end(),
+            [](const TReviewAnswer& a, const TReviewAnswer& b) { return a.TimeMs < b.TimeMs; });
+        TMemoryState expected = fsrs.First(review.Day(own[0].TimeMs), own[0].Grade);
+        for (std::size_t a = 1; a < own.size(); ++a)
+            expected = fsrs.Next(expected, review.Day(own[a].TimeMs), own[a].Grade);
+        const TTermSchedule* loaded = review.ScheduleOf(line);
+        ASSERT_TRUE(loaded) << line;
+        EXPECT_EQ(loaded->LastGrade, own.back().Grade) << line;
+        EXPECT_EQ(loaded->Memory.Stability, expected.Stability) << line;
+        EXPECT_EQ(loaded->Memory.Difficulty, expected.Difficulty) << line;
+        EXPECT_EQ(loaded->Memory.LastDay, expected.LastDay) << line;
+        ASSERT_EQ(loaded->Memory.IntervalDays, expected.IntervalDays) << line;
+    }
 }
 
 TEST(ReviewTest, AnEditedTermKeepsItsAnswersAndADeletedOneIsNotAsked) {
