@@ -75,6 +75,7 @@ void TReview::Apply(std::string_view line, std::int64_t timeMs, TGrade grade) {
 
 void TReview::Load(const TWordList& list, const std::vector<TReviewAnswer>& answers,
                    const TTermRenames& renames, std::int64_t nowMs) {
+    terms_ = TLineTable();
     lines_.clear();
     schedules_.clear();
     firstAnswers_.clear();
