@@ -1,6 +1,7 @@
 #include "Eventually.h"
 #include "FormsTest.h"
 
+#include "../SaveGate.h"
 #include "../SmallTmpfs.h"
 #include "files/TextFile.h"
 #include "forms/Unit2.h"
@@ -16,60 +17,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 namespace {
 
 const std::string kWords = "cat = gato\r\ndog = perro\r\nhouse = casa\r\n";
-
-// Holds each save of data.txt once its new version is written beside the
-// file, until the test lets the saves go: a large list being written, for as
-// long as the test needs. A save held longer than a test can last goes on.
-// Keeps what each save put in place.
-class TSaveGate final {
-  public:
-    explicit TSaveGate(const TTemporaryFolder& folder) : folder_(folder) {}
-
-    TFileSteps Steps() {
-        return [this](TFileStep step) {
-            std::unique_lock<std::mutex> hold(mutex_);
-            if (step == TFileStep::Published)
-                published_.push_back(folder_.Read("data.txt"));
-            if (step != TFileStep::Written)
-                return;
-            ++held_;
-            opened_.wait_for(hold, std::chrono::seconds(20), [this] { return open_; });
-        };
-    }
-    std::vector<std::string> Published() const {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        return published_;
-    }
-    // How many saves came to the gate.
-    int Held() const {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        return held_;
-    }
-    void Open() {
-        {
-            const std::lock_guard<std::mutex> hold(mutex_);
-            open_ = true;
-        }
-        opened_.notify_all();
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::condition_variable opened_;
-    const TTemporaryFolder& folder_;
-    int held_ = 0;
-    bool open_ = false;
-    std::vector<std::string> published_;
-};
 
 // Notes whether the word list was painted while data.txt still held its old
 // text.
