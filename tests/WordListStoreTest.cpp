@@ -577,15 +577,19 @@ class BackgroundSaveTest : public WordListStoreTest {
         };
     }
 
+    void AddEelAndHoldItsSave(TWordListStore& store) {
+        store.Add("eel = anguila", Note("eel"));
+        while (gate.Held() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
     TSaveGate gate{folder};
     std::vector<std::string> told;
 };
 
 TEST_F(BackgroundSaveTest, ChangesMadeWhileASaveRunsAreSavedAfterItInTheirOrder) {
     TWordListStore store = StartedInBackground(kCatAndDog);
-    store.Add("eel = anguila", Note("eel"));
-    while (gate.Held() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    AddEelAndHoldItsSave(store);
     store.Delete("cat = gato", Note("cat"));
     store.Replace("dog = perro", "dog = can", Note("dog"));
     EXPECT_EQ(std::string(store.List().Text()), "dog = can\r\neel = anguila\r\n")
@@ -622,9 +626,7 @@ TEST_F(BackgroundSaveTest, AFailedSaveIsToldAndItsChangeGoesIntoTheNextSave) {
 // that version and its line stays out; nothing else is lost.
 TEST_F(BackgroundSaveTest, AChangeMadeDuringASaveMeetsTheVersionAnotherProgramPutInPlace) {
     TWordListStore store = StartedInBackground(kCatAndDog);
-    store.Add("eel = anguila", Note("eel"));
-    while (gate.Held() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    AddEelAndHoldItsSave(store);
     store.Delete("dog = perro", Note("dog"));
     ReplaceOutside("ant = hormiga\r\ncat = gato\r\n");
     gate.Open();
