@@ -146,7 +146,8 @@ double Measure(TXScreen& screen, xcb_window_t settle, const std::function<void()
 
 // A change saved by the program: the milliseconds from the input to the paint
 // that shows it, and to the window's answer to a key sent right after the
-// input, which the save may keep waiting.
+// input, which a save that held the window would keep waiting. Either may
+// come first.
 struct TChangeSamples {
     TSample shown;
     TSample answered;
@@ -161,10 +162,20 @@ void MeasureChange(TXScreen& screen, xcb_window_t settle, const std::function<vo
     const auto start = TClock::now();
     input();
     screen.Key(nextKey);
-    samples.shown.values.push_back(
-        Milliseconds(Expect(screen.WaitForPaint(shown, 120s), what).at - start));
-    samples.answered.values.push_back(Milliseconds(
-        Expect(screen.WaitForPaint(answer, 120s), what + ": the next key").at - start));
+    std::optional<TClock::time_point> shownAt;
+    std::optional<TClock::time_point> answeredAt;
+    Expect(screen.WaitForPaint(
+               [&](const TPaint& paint) {
+                   if (!shownAt && shown(paint))
+                       shownAt = paint.at;
+                   else if (!answeredAt && answer(paint))
+                       answeredAt = paint.at;
+                   return shownAt && answeredAt;
+               },
+               120s),
+           what + " and the next key");
+    samples.shown.values.push_back(Milliseconds(*shownAt - start));
+    samples.answered.values.push_back(Milliseconds(*answeredAt - start));
 }
 
 void WaitForWindow(TXScreen& screen, const std::string& title, xcb_window_t settle) {

@@ -1,5 +1,6 @@
 #include "store/WordListStore.h"
 #include "ChildProcess.h"
+#include "SaveGate.h"
 #include "TemporaryFolder.h"
 #include "files/Clock.h"
 #include "files/FileError.h"
@@ -555,6 +556,84 @@ TEST_F(WordListStoreTest, AFolderThatCannotBeReadIsSaidSoAndStillSavedIn) {
     fs::permissions(folder.Path(), fs::perms::all);
     EXPECT_EQ(outcome, "said, saved");
     EXPECT_EQ(DataText(), kCatAndDog + "eel = anguila\r\n");
+}
+
+// Saves on a thread of their own, as the windows have them: each change is
+// told how its save went, in the order the changes were made.
+class BackgroundSaveTest : public WordListStoreTest {
+  protected:
+    TWordListStore StartedInBackground(const std::string& text) {
+        TWordListStore store = Loaded(text);
+        store.SaveInBackground([] {});
+        store.SetFileSteps(gate.Steps());
+        return store;
+    }
+    TWhenSaved Note(std::string change) {
+        return [this, change = std::move(change)](const std::exception_ptr& failure) {
+            told.push_back(change + ": " + Outcome([&] {
+                               if (failure)
+                                   std::rethrow_exception(failure);
+                           }));
+        };
+    }
+
+    void AddEelAndHoldItsSave(TWordListStore& store) {
+        store.Add("eel = anguila", Note("eel"));
+        while (gate.Held() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    TSaveGate gate{folder};
+    std::vector<std::string> told;
+};
+
+TEST_F(BackgroundSaveTest, ChangesMadeWhileASaveRunsAreSavedAfterItInTheirOrder) {
+    TWordListStore store = StartedInBackground(kCatAndDog);
+    AddEelAndHoldItsSave(store);
+    store.Delete("cat = gato", Note("cat"));
+    store.Replace("dog = perro", "dog = can", Note("dog"));
+    EXPECT_EQ(std::string(store.List().Text()), "dog = can\r\neel = anguila\r\n")
+        << "the list shows every change at once";
+    EXPECT_TRUE(store.Saving());
+    EXPECT_TRUE(told.empty());
+
+    gate.Open();
+    store.WaitForSaves();
+    EXPECT_EQ(told, (std::vector<std::string>{"eel: saved", "cat: saved", "dog: saved"}));
+    EXPECT_EQ(gate.Published(), (std::vector<std::string>{kCatAndDog + "eel = anguila\r\n",
+                                                          "dog = can\r\neel = anguila\r\n"}));
+    EXPECT_FALSE(store.Saving());
+}
+
+TEST_F(BackgroundSaveTest, AFailedSaveIsToldAndItsChangeGoesIntoTheNextSave) {
+    TWordListStore store = StartedInBackground(kCatAndDog);
+    gate.Open();
+    fs::permissions(DataFile(), fs::perms(0444));
+    store.Add("eel = anguila", Note("eel"));
+    store.WaitForSaves();
+    EXPECT_EQ(told, std::vector<std::string>{"eel: Cannot create file " + DataFile()});
+    EXPECT_EQ(store.List().Count(), 3u) << "the change stays in the list";
+
+    fs::permissions(DataFile(), fs::perms(0644));
+    store.Add("fox = zorro", Note("fox"));
+    store.WaitForSaves();
+    EXPECT_EQ(told.back(), "fox: saved");
+    EXPECT_EQ(DataText(), kCatAndDog + "eel = anguila\r\nfox = zorro\r\n");
+}
+
+// The learner deletes a line while the save before runs; meanwhile another
+// program puts a version without that line in place. The delete is made to
+// that version and its line stays out; nothing else is lost.
+TEST_F(BackgroundSaveTest, AChangeMadeDuringASaveMeetsTheVersionAnotherProgramPutInPlace) {
+    TWordListStore store = StartedInBackground(kCatAndDog);
+    AddEelAndHoldItsSave(store);
+    store.Delete("dog = perro", Note("dog"));
+    ReplaceOutside("ant = hormiga\r\ncat = gato\r\n");
+    gate.Open();
+    store.WaitForSaves();
+    EXPECT_EQ(told, (std::vector<std::string>{"eel: saved", "dog: saved"}));
+    EXPECT_EQ(DataText(), "ant = hormiga\r\ncat = gato\r\neel = anguila\r\n");
+    EXPECT_EQ(std::string(store.List().Text()), DataText());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds and runs every test: the normal
 # build with warnings as errors, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded run of each fuzz target. Each stage
+# UndefinedBehaviorSanitizer, the tests of work shared between threads under
+# ThreadSanitizer, and a bounded run of each fuzz target. Each stage
 # runs to its end whatever the stages before it found; the summary at the end
 # names every failure of every stage and why each skipped test stood aside, and
 # the exit status is non-zero when anything failed.
@@ -122,6 +123,38 @@ test_stage() {
     skipped_total=$((skipped_total + skipped))
 }
 
+# The tests whose code runs on more than one thread: the saves on their own
+# thread, and the word list read on one while it changes on another. The rest
+# of the suite forks and limits memory in ways ThreadSanitizer cannot follow.
+threaded_tests='BackgroundSaveTest.*'
+
+threads_stage() {
+    local title="tests of work across threads, under ThreadSanitizer" folder=build-threads
+    echo "== $title"
+    if ! cmake -S . -B "$folder" -DQUELVANA_WERROR=ON -DQUELVANA_WINDOWS=OFF \
+        -DQUELVANA_SANITIZE_THREADS=ON >/dev/null ||
+        ! cmake --build "$folder" -j"$jobs" --target wordlist_tests; then
+        summary+=("$title: the build failed, so none of its tests ran")
+        failed_total=$((failed_total + 1))
+        return
+    fi
+    local output="$folder/threads-output.txt"
+    TSAN_OPTIONS=halt_on_error=1 "$folder/tests/wordlist_tests" --gtest_filter="$threaded_tests" |
+        tee "$output"
+    local status=${PIPESTATUS[0]} passed failed
+    passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\.$/\1/p' "$output")
+    failed=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below:$/\1/p' "$output")
+    passed=${passed:-0}
+    failed=${failed:-0}
+    if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then
+        # ThreadSanitizer ends the run at the first race it finds.
+        failed=1
+    fi
+    summary+=("$title: $passed passed, $failed failed")
+    passed_total=$((passed_total + passed))
+    failed_total=$((failed_total + failed))
+}
+
 fuzz_stage() {
     echo "== fuzzing"
     local output
@@ -149,6 +182,7 @@ else
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         test_stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer" build-sanitize \
         -DQUELVANA_SANITIZE=ON
+    threads_stage
     fuzz_stage
 fi
 

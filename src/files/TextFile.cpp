@@ -351,6 +351,8 @@ TPutInPlace PutInPlace(const std::string& fileName, std::string_view content,
     if (!WriteAll(temporary.Fd(), content) || ::fchmod(temporary.Fd(), mode) != 0 ||
         ::fsync(temporary.Fd()) != 0)
         throw EFileError::CannotCreate(fileName);
+    if (steps)
+        steps(TFileStep::Written);
     const TFileStamp written = StampOf(temporary.Fd());
     if (!PutTemporaryInPlace(temporary, target, expected, steps, fileName))
         return {};

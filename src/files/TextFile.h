@@ -13,6 +13,9 @@
 enum class TFileStep {
     // The bytes are read, and the stamp of the file is about to be taken again.
     Read,
+    // A new version is on the disk beside the file, which still holds the old
+    // one, and is about to take its place.
+    Written,
     // A new version has been put under the file's name, and the program is about
     // to look at what it took the place of and to take its stamp.
     Published,

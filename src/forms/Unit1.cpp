@@ -8,6 +8,7 @@
 #include "ui/DataFileFollower.h"
 #include "ui/HandlerBoundary.h"
 #include "ui/MessageBoxes.h"
+#include "ui/SaveOutcome.h"
 #include "ui/accessibility/Announcement.h"
 #include "ui/accessibility/WindowAccessibility.h"
 #include "ui/text/MemoText.h"
@@ -84,9 +85,6 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     ListBox1 =
         addListBox("ListBox1", wordListModel_, {272, 16, 250, 297}, QStringLiteral("Word list"));
     ListBox1->KeepPlaceAcrossReplacements();
-    // Painted at once, before the save keeps the program busy.
-    connect(&wordListModel_, &TWordListModel::ShowChangeNow, this,
-            [this] { ListBox1->viewport()->repaint(); });
 
     // The status line in a frame that a screen reader finds as the status bar.
     auto* statusBar = new QWidget(client);
@@ -141,6 +139,7 @@ void TForm1::FormCreate() {
     store_ = std::move(read);
     wordListModel_.ListReplaced();
     store_.SetObserver(&listObservers_);
+    EndSavesOnThreadOf(store_, *this);
     update();
     follower_->Start();
     store_.ThrowIfNotRead();
@@ -170,8 +169,14 @@ std::optional<std::size_t> TForm1::SelectedEntry() const {
     return ListBox1->SelectedRow();
 }
 
-void TForm1::ClearSearchInput() {
-    Memo1->clear();
+QString TForm1::SearchInputText() const {
+    return MemoText(*Memo1);
+}
+
+// What the learner typed while a save ran is theirs, and stays.
+void TForm1::ClearSearchInputUnlessTypedSince(const QString& text) {
+    if (MemoText(*Memo1) == text)
+        Memo1->clear();
 }
 
 void TForm1::FocusSearchInput() {
@@ -298,13 +303,22 @@ void TForm1::Delete2Click() {
                                  .Buttons = TButtons::OkCancel,
                                  .Detail = entry.data().toString()}) != TAnswer::Ok)
             return;
-        store_.Delete(line);
-        Memo1->clear();
-        Announce(*this, QStringLiteral("Deleted: ") + DecodeWindows1252(line));
+        store_.Delete(line, OnceSaved([this, line, searchInput = SearchInputText()] {
+                          ClearSearchInputUnlessTypedSince(searchInput);
+                          Announce(*this, QStringLiteral("Deleted: ") + DecodeWindows1252(line));
+                      }));
     });
 }
 
 void TForm1::Quit1Click() {
+    // The program never ends with a change not yet written.
+    RunHandler([this] {
+        if (store_.Saving() && !store_.WaitForSavesFor(std::chrono::milliseconds(250))) {
+            ShowInStatusLine("Saving " + store_.FileName() + ", then the program closes");
+            Edit2->repaint();
+        }
+        store_.WaitForSaves();
+    });
     QApplication::quit();
 }
 

@@ -38,7 +38,10 @@ class TForm1 final : public QMainWindow {
     const TWordList& WordList() const { return store_.List(); }
     // The entry selected in the word list, which Edit and Delete act on.
     std::optional<std::size_t> SelectedEntry() const;
-    void ClearSearchInput();
+    // The search input's text, and emptying it unless the learner has typed
+    // since it held that text.
+    QString SearchInputText() const;
+    void ClearSearchInputUnlessTypedSince(const QString& text);
     void FocusSearchInput();
 
     // The search input, one line high.

@@ -3,10 +3,10 @@
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Windows.h"
-#include "files/FileError.h"
 #include "store/ChangeRefused.h"
 #include "ui/HandlerBoundary.h"
 #include "ui/MessageBoxes.h"
+#include "ui/SaveOutcome.h"
 #include "ui/accessibility/Announcement.h"
 #include "ui/text/Windows1252.h"
 #include "ui/widgets/FormStyle.h"
@@ -109,50 +109,53 @@ void Tadd::done(int result) {
 
 void Tadd::Button1Click() {
     RunHandler([this] {
-        // Nothing shows that a term was saved or left: a screen reader says it.
-        QString result = QStringLiteral("Not added: a term needs an English and a Spanish word");
         if (!Edit1->Text().isEmpty() && !Edit3->Text().isEmpty()) {
-            if (RefuseUnstorableText())
-                return;
-            const std::string line = ComposeEntry(
-                EncodeWindows1252(Edit1->Text()).Bytes, EncodeWindows1252(Edit2->Text()).Bytes,
-                EncodeWindows1252(Edit3->Text()).Bytes, EncodeWindows1252(Edit4->Text()).Bytes);
-            result = (editedEntry_ ? QStringLiteral("Changed: ") : QStringLiteral("Added: ")) +
-                     DecodeWindows1252(line);
-            SaveTerm(line);
-            windows_.Form1->ClearSearchInput();
+            if (!RefuseUnstorableText())
+                SaveTerm(ComposeEntry(EncodeWindows1252(Edit1->Text()).Bytes,
+                                      EncodeWindows1252(Edit2->Text()).Bytes,
+                                      EncodeWindows1252(Edit3->Text()).Bytes,
+                                      EncodeWindows1252(Edit4->Text()).Bytes));
+            return;
         }
         Edit1->setFocus();
         editedEntry_.reset();
-        Announce(*this, result);
+        // Nothing shows that a term was left: a screen reader says it.
+        Announce(*this, QStringLiteral("Not added: a term needs an English and a Spanish word"));
     });
 }
 
 // In edit mode the term replaces the entry chosen for editing, found by its
-// text in the newest data.txt; otherwise it is added.
+// text in the newest data.txt; otherwise it is added. The term shows in the
+// list at once, and the fields are ready for the next one while the file is
+// written; the rest of the handler waits for the save.
 void Tadd::SaveTerm(const std::string& line) {
     TWordListStore& store = windows_.Form1->Store();
+    const std::optional<std::string> edited = editedEntry_;
+    TWhenSaved rest =
+        OnceSaved([this, edited, line, searchInput = windows_.Form1->SearchInputText()] {
+            if (edited)
+                windows_.quiz->TermEdited(*edited, line);
+            windows_.Form1->ClearSearchInputUnlessTypedSince(searchInput);
+            // Nothing shows that a term was saved: a screen reader says it.
+            Announce(*this, (edited ? QStringLiteral("Changed: ") : QStringLiteral("Added: ")) +
+                                DecodeWindows1252(line));
+        });
     try {
-        if (editedEntry_) {
-            store.Replace(*editedEntry_, line);
-            windows_.quiz->TermEdited(*editedEntry_, line);
-        } else {
-            store.Add(line);
-        }
-    } catch (const EFileError&) {
-        // Only the save failed: the term is in the list, and the dialog moves
-        // on as after any change.
-        editedEntry_.reset();
-        EmptyFields();
-        throw;
+        if (edited)
+            store.Replace(*edited, line, std::move(rest));
+        else
+            store.Add(line, std::move(rest));
     } catch (const EChangeRefused&) {
         // Nothing changed, and the fields keep the term. An entry that is gone
         // can no longer be replaced, so the next save adds the term.
-        if (editedEntry_ && store.List().Find(*editedEntry_) == store.List().Count())
+        if (edited && store.List().Find(*edited) == store.List().Count())
             editedEntry_.reset();
         throw;
     }
+    // What the learner types while the file is written goes into the next term.
+    editedEntry_.reset();
     EmptyFields();
+    Edit1->setFocus();
 }
 
 // A character that the word list cannot hold is not saved as something else:

@@ -124,14 +124,24 @@ bool TWordListStore::ApplyRecordsToList(bool tellObserver, bool keepWhatGoes) {
     return changed;
 }
 
-void TWordListStore::NoteInRecord(const TChange& change) {
-    if (!noting_)
-        return;
+std::vector<TChangeRecord::TChange>
+TWordListStore::RecordsOf(const std::vector<TUnsaved>& changes) const {
     std::vector<TChangeRecord::TChange> noted;
-    if (change.Removed)
-        noted.push_back({true, *change.Removed, CountOf(list_, *change.Removed), std::nullopt});
-    if (change.Added)
-        noted.push_back({false, *change.Added, CountOf(list_, *change.Added), change.Removed});
+    if (!noting_)
+        return noted;
+    for (const TUnsaved& unsaved : changes) {
+        const TChange& change = unsaved.Change;
+        if (change.Removed)
+            noted.push_back({true, *change.Removed, CountOf(list_, *change.Removed), std::nullopt});
+        if (change.Added)
+            noted.push_back({false, *change.Added, CountOf(list_, *change.Added), change.Removed});
+    }
+    return noted;
+}
+
+void TWordListStore::NoteInRecord(const std::vector<TChangeRecord::TChange>& noted) {
+    if (noted.empty())
+        return;
     try {
         record_.Note(noted, NowMs());
     } catch (const EFileError&) {
@@ -223,76 +233,183 @@ bool TWordListStore::FolderUnreadableForLock() const {
     return folderUnreadable_;
 }
 
-std::size_t TWordListStore::Add(std::string_view line) {
-    return Save({std::nullopt, std::string(line)});
+void TWordListStore::Add(std::string_view line, TWhenSaved whenSaved) {
+    Save({std::nullopt, std::string(line)}, std::move(whenSaved));
 }
 
-void TWordListStore::Delete(std::string_view line) {
-    Save({std::string(line), std::nullopt});
+void TWordListStore::Delete(std::string_view line, TWhenSaved whenSaved) {
+    Save({std::string(line), std::nullopt}, std::move(whenSaved));
 }
 
-std::size_t TWordListStore::Replace(std::string_view oldLine, std::string_view newLine) {
-    return Save({std::string(oldLine), std::string(newLine)});
+void TWordListStore::Replace(std::string_view oldLine, std::string_view newLine,
+                             TWhenSaved whenSaved) {
+    Save({std::string(oldLine), std::string(newLine)}, std::move(whenSaved));
 }
 
-std::size_t TWordListStore::Save(TChange change) {
+void TWordListStore::SaveInBackground(std::function<void()> wake) {
+    wake_ = std::move(wake);
+}
+
+void TWordListStore::Save(TChange change, TWhenSaved whenSaved) {
     if (change.Added)
         TWordList::CheckStorable(*change.Added);
+    if (save_.Running()) {
+        // The lock is the running save's: the change is made to the list as it
+        // now stands, the newest one, and saved once that save has ended.
+        RefuseUnlessReadWhole();
+        RefuseIfGone(change);
+        MakeChange(std::move(change), std::move(whenSaved));
+        return;
+    }
     const TPatience patience(kPatience);
-    const TFolderLock lock(SaveFolderOf(fileName_), patience.Left());
-    NoteLock(lock);
-    if (lock.Busy())
+    auto lock = std::make_shared<const TFolderLock>(SaveFolderOf(fileName_), patience.Left());
+    NoteLock(*lock);
+    if (lock->Busy())
         throw EChangeRefused(EChangeRefused::TWhy::AnotherCopySaving, fileName_);
-    if (FollowLocked(patience.Left(), lock) == TFollowing::NotYet)
+    if (FollowLocked(patience.Left(), *lock) == TFollowing::NotYet)
         throw EChangeRefused(EChangeRefused::TWhy::AnotherProgramWriting, fileName_);
     RefuseUnlessReadWhole();
+    RefuseIfGone(change);
+    MakeChange(std::move(change), std::move(whenSaved));
+    StartSave(std::move(lock));
+    if (!wake_)
+        WaitForSaves();
+}
+
+void TWordListStore::RefuseIfGone(const TChange& change) const {
     if (change.Removed && list_.Find(*change.Removed) == list_.Count())
         throw EChangeRefused(EChangeRefused::TWhy::EntryGone, fileName_, *change.Removed,
                              change.Added.has_value());
+}
+
+void TWordListStore::MakeChange(TChange change, TWhenSaved whenSaved) {
     if (change.Removed)
         change.RemovedCount = CountOf(list_, *change.Removed);
     if (change.Added)
         change.AddedCount = CountOf(list_, *change.Added);
-    const std::size_t index = Apply(change, observer_);
-    unsaved_.push_back(change);
-    if (observer_)
-        observer_->AboutToSave();
-    const bool madeAgain = PutListInPlace(lock, patience);
-    // Every change this save carries, the ones whose own saves failed too.
-    for (const TChange& saved : unsaved_)
-        NoteInRecord(saved);
-    unsaved_.clear();
-    reading_ = TReading::Whole;
-    // Under the lock no other copy is saving, so a temporary file of ours left
-    // in the folder belongs to a save that was killed.
-    if (lock.Held())
-        RemoveStrayTemporaryFiles(fileName_);
-    return madeAgain && change.Added ? list_.Find(*change.Added) : index;
+    Apply(change, observer_);
+    unsaved_.push_back({std::move(change), std::move(whenSaved)});
 }
 
-bool TWordListStore::PutListInPlace(const TFolderLock& lock, const TPatience& patience) {
-    for (int round = 1;; ++round) {
-        const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
-        if (put.Done) {
-            stamp_ = ownStamp_ = put.Written;
-            listAheadOfFile_ = false;
-            return round > 1;
-        }
+// The save writes a copy of the list as it is now, which changes made
+// meanwhile leave alone; the lock goes with it, and is let go when it ends.
+void TWordListStore::StartSave(std::shared_ptr<const TFolderLock> lock) {
+    changesInSave_ = unsaved_.size();
+    recordsOfSave_ = RecordsOf(unsaved_);
+    save_.Start(
+        [fileName = fileName_, list = list_, stamp = stamp_, steps = steps_,
+         lock = std::move(lock)] {
+            const TPutInPlace put = PutInPlace(fileName, list.Text(), stamp, steps);
+            // Under the lock no other copy is saving, so a temporary file of
+            // ours left in the folder belongs to a save that was killed.
+            if (put.Done && lock->Held())
+                RemoveStrayTemporaryFiles(fileName);
+            return put;
+        },
+        wake_);
+}
+
+bool TWordListStore::Saving() const {
+    return save_.Running();
+}
+
+void TWordListStore::FinishSaves() {
+    if (save_.Ended())
+        if (const std::exception_ptr untold = EndSave())
+            std::rethrow_exception(untold);
+}
+
+void TWordListStore::WaitForSaves() {
+    std::exception_ptr untold;
+    while (save_.Running()) {
+        save_.WaitFor(std::chrono::hours(24));
+        if (std::exception_ptr failure = EndSave(); failure && !untold)
+            untold = failure;
+    }
+    if (untold)
+        std::rethrow_exception(untold);
+}
+
+bool TWordListStore::WaitForSavesFor(std::chrono::milliseconds time) const {
+    return save_.WaitFor(time);
+}
+
+std::exception_ptr TWordListStore::EndSave() {
+    const TBackgroundSave::TOutcome outcome = save_.Collect();
+    std::vector<std::pair<TWhenSaved, std::exception_ptr>> outcomes;
+    std::exception_ptr untold;
+    const auto tell = [&](TUnsaved& change, std::exception_ptr failure) {
+        change.Waiting = false;
+        if (change.WhenSaved)
+            outcomes.emplace_back(std::move(change.WhenSaved), failure);
+        else if (failure && !untold)
+            untold = failure;
+        change.WhenSaved = nullptr;
+    };
+    if (outcome.Failure) {
+        // The changes stay in the list, and go into the next save that
+        // succeeds.
+        saveRound_ = 0;
+        for (std::size_t at = 0; at < changesInSave_; ++at)
+            if (unsaved_[at].Waiting)
+                tell(unsaved_[at], outcome.Failure);
+    } else if (outcome.Put.Done) {
+        saveRound_ = 0;
+        stamp_ = ownStamp_ = outcome.Put.Written;
+        listAheadOfFile_ = false;
+        reading_ = TReading::Whole;
+        NoteInRecord(recordsOfSave_);
+        for (std::size_t at = 0; at < changesInSave_; ++at)
+            if (unsaved_[at].Waiting)
+                tell(unsaved_[at], nullptr);
+        unsaved_.erase(unsaved_.begin(),
+                       unsaved_.begin() + static_cast<std::ptrdiff_t>(changesInSave_));
+    } else {
         // Another program changed the file while this save was made, and its
         // version is back in place: the changes are made again to that.
-        const TFollowing followed =
-            round < kSaveRounds ? FollowLocked(patience.Left(), lock) : TFollowing::NotYet;
-        if (followed == TFollowing::NotYet ||
-            (reading_ != TReading::Whole && reading_ != TReading::Missing)) {
-            TakeBackLastChange();
-            if (followed != TFollowing::NotYet)
-                RefuseUnlessReadWhole();
-            throw EChangeRefused(EChangeRefused::TWhy::AnotherProgramWriting, fileName_);
+        ++saveRound_;
+    }
+    changesInSave_ = 0;
+    recordsOfSave_.clear();
+    const bool changesWait = std::any_of(unsaved_.begin(), unsaved_.end(),
+                                         [](const TUnsaved& change) { return change.Waiting; });
+    if (changesWait) {
+        try {
+            StartNextSave();
+        } catch (const EChangeRefused&) {
+            // Every change that waits for this save is taken back, newest
+            // first, and told why.
+            const std::exception_ptr refusal = std::current_exception();
+            while (!unsaved_.empty() && unsaved_.back().Waiting) {
+                TUnsaved change = std::move(unsaved_.back());
+                unsaved_.pop_back();
+                TakeBack(change.Change);
+                tell(change, refusal);
+            }
         }
     }
+    // Told last, when the store is ready for what a caller does next.
+    for (auto& [whenSaved, failure] : outcomes)
+        whenSaved(failure);
+    return untold;
+}
+
+void TWordListStore::StartNextSave() {
+    const TPatience patience(kPatience);
+    auto lock = std::make_shared<const TFolderLock>(SaveFolderOf(fileName_), patience.Left());
+    NoteLock(*lock);
+    if (lock->Busy())
+        throw EChangeRefused(EChangeRefused::TWhy::AnotherCopySaving, fileName_);
+    if (saveRound_ >= kSaveRounds || FollowLocked(patience.Left(), *lock) == TFollowing::NotYet)
+        throw EChangeRefused(EChangeRefused::TWhy::AnotherProgramWriting, fileName_);
+    RefuseUnlessReadWhole();
+    StartSave(std::move(lock));
 }
 
 TWordListStore::TFollowing TWordListStore::FollowFile() {
+    // The running save holds the lock, and the newest version is its own.
+    if (save_.Running())
+        return TFollowing::NotYet;
     const TFolderLock lock(SaveFolderOf(fileName_), milliseconds(0));
     NoteLock(lock);
     if (lock.Busy())
@@ -359,8 +476,8 @@ TWordListStore::TFollowing TWordListStore::FollowLocked(milliseconds patience,
     recordsApplied_ = {};
     try {
         if (reading_ != TReading::Unfinished)
-            for (const TChange& change : unsaved_)
-                ApplyAgain(change);
+            for (const TUnsaved& unsaved : unsaved_)
+                ApplyAgain(unsaved.Change);
         if (reading_ == TReading::Whole)
             ApplyRecordsToList(false, true);
     } catch (const std::exception&) {
@@ -398,7 +515,7 @@ void TWordListStore::RefuseUnlessReadWhole() const {
         throw EChangeRefused(TWhy::NotEnoughMemory, fileName_);
 }
 
-std::size_t TWordListStore::Apply(const TChange& change, TWordListObserver* observer) {
+void TWordListStore::Apply(const TChange& change, TWordListObserver* observer) {
     if (change.Removed) {
         if (const std::size_t at = list_.Find(*change.Removed); at < list_.Count()) {
             if (observer)
@@ -409,14 +526,12 @@ std::size_t TWordListStore::Apply(const TChange& change, TWordListObserver* obse
         }
     }
     if (!change.Added)
-        return list_.Count();
-    const std::size_t index = list_.SortedPosition(*change.Added);
+        return;
     if (observer)
-        observer->LineAboutToBeInserted(index);
+        observer->LineAboutToBeInserted(list_.SortedPosition(*change.Added));
     list_.Add(*change.Added);
     if (observer)
         observer->LineInserted();
-    return index;
 }
 
 void TWordListStore::ApplyAgain(const TChange& change) {
@@ -428,9 +543,7 @@ void TWordListStore::ApplyAgain(const TChange& change) {
     Apply(rest, nullptr);
 }
 
-void TWordListStore::TakeBackLastChange() {
-    const TChange change = std::move(unsaved_.back());
-    unsaved_.pop_back();
+void TWordListStore::TakeBack(const TChange& change) {
     // A list that could not be built holds no change to take back.
     if (reading_ != TReading::Unfinished || unfinishedKeptOldList_)
         Apply({change.Added, change.Removed}, observer_);
@@ -438,6 +551,12 @@ void TWordListStore::TakeBackLastChange() {
 
 TWordListStore::TMergedCopies TWordListStore::MergeConflictCopies() {
     TMergedCopies outcome;
+    // The running save holds the lock: the copies are looked at once it has
+    // ended.
+    if (save_.Running()) {
+        outcome.LookAgainIn = std::chrono::seconds(0);
+        return outcome;
+    }
     const std::filesystem::path file = SaveTargetOf(fileName_);
     // A name a learner may have given a file of their own is only pointed out.
     for (const std::filesystem::path& path : FindOneDriveStyleCopies(file))
@@ -548,8 +667,7 @@ void TWordListStore::MergeCopiesLocked(const std::filesystem::path& file, TMerge
         ownStamp_ = stamp_;
         listAheadOfFile_ = false;
         // Changes whose own saves failed went into this one.
-        for (const TChange& saved : unsaved_)
-            NoteInRecord(saved);
+        NoteInRecord(RecordsOf(unsaved_));
         unsaved_.clear();
     }
     // Every line of a merged copy is now in the file or recorded as deleted,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundSave.h"
 #include "files/FileStamp.h"
 #include "files/TextFile.h"
 #include "records/ChangeRecord.h"
@@ -10,7 +11,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +23,12 @@
 class TFolderLock;
 struct TConflictCopy;
 class TWordListObserver;
+
+// How the save of one change ended, told on the thread that made the change:
+// null once it is saved, else the error that ended it: EFileError "Cannot
+// create file <name>" with the change still in the list, or EChangeRefused
+// with the change taken back out of it.
+using TWhenSaved = std::function<void(std::exception_ptr failure)>;
 
 // Where a computer keeps what it needs to share a word list with others: the
 // name under which it notes its changes beside the list, and the folder outside
@@ -113,19 +123,41 @@ class TWordListStore final {
     // change the file; none by default.
     void SetFileSteps(TFileSteps steps) { steps_ = std::move(steps); }
 
-    // Each change below is saved before it returns. Each throws EChangeRefused,
-    // with list and file unchanged, when the file was not read whole, when it
-    // is still being written, when the line to delete or replace is no longer in
-    // the newest file, or when another copy of the program keeps the lock; and
-    // EFileError "Cannot create file <name>" when the save fails, in which case
-    // the change stays in the list and goes into the next save that succeeds.
+    // Each change below is made to the newest file and saved. Each throws
+    // EChangeRefused, with list and file unchanged, when the file was not read
+    // whole, when it is still being written, when the line to delete or
+    // replace is no longer in the newest file, or when another copy of the
+    // program keeps the lock. A failed save (EFileError "Cannot create file
+    // <name>") leaves the change in the list, and the next save that succeeds
+    // carries it.
+    //
+    // Without SaveInBackground a change returns once its save has ended, and
+    // a failure of the save is thrown. With it, a change returns as soon as it
+    // is in the list; the save ends later, and whenSaved is told how (a change
+    // made while a save runs is made to the list as it stands, and saved after
+    // that save, in order). A failure of a change made without a whenSaved is
+    // thrown from the call that ends its save.
 
-    // Adds the line; returns its index.
-    std::size_t Add(std::string_view line);
+    void Add(std::string_view line, TWhenSaved whenSaved = {});
     // Deletes one line with this text.
-    void Delete(std::string_view line);
-    // Deletes one line with the old text and adds the new; returns its index.
-    std::size_t Replace(std::string_view oldLine, std::string_view newLine);
+    void Delete(std::string_view line, TWhenSaved whenSaved = {});
+    // Deletes one line with the old text and adds the new.
+    void Replace(std::string_view oldLine, std::string_view newLine, TWhenSaved whenSaved = {});
+
+    // From now on saves run on a thread of their own, so that the window goes
+    // on answering while a large list is written. When one ends, wake is
+    // called on that thread; it is to have FinishSaves called on the store's
+    // own thread.
+    void SaveInBackground(std::function<void()> wake);
+    // Ends a save that has ended: tells each change it carried how it went,
+    // and starts the save of the changes made meanwhile.
+    void FinishSaves();
+    // Whether a save runs, or has ended and waits for FinishSaves.
+    bool Saving() const;
+    // Waits until every change made is saved or has failed, telling each.
+    void WaitForSaves();
+    // Waits up to the time for the running save to end; true when it has.
+    bool WaitForSavesFor(std::chrono::milliseconds time) const;
 
     // Reads the file again if it is no longer the version last read or written,
     // so that the list follows changes made outside, then makes again the
@@ -224,11 +256,25 @@ class TWordListStore final {
     // patience for a file being written to settle.
     TFollowing FollowLocked(std::chrono::milliseconds patience, const TFolderLock& lock);
     void NoteLock(const TFolderLock& lock);
-    std::size_t Save(TChange change);
-    // Saves the list, making its unsaved changes again to any version another
-    // program puts in place meanwhile; true when it had to.
+    // A change made to the list and not yet in the file.
+    struct TUnsaved {
+        TChange Change;
+        TWhenSaved WhenSaved;
+        // Not told yet how its save went.
+        bool Waiting = true;
+    };
+    void Save(TChange change, TWhenSaved whenSaved);
+    void RefuseIfGone(const TChange& change) const;
+    // Makes the change to the list, as one that waits for its save.
+    void MakeChange(TChange change, TWhenSaved whenSaved);
+    void StartSave(std::shared_ptr<const TFolderLock> lock);
+    // Starts the save of the changes made while the last one ran, under a new
+    // lock and to the newest file. Throws EChangeRefused as a change does.
+    void StartNextSave();
+    // Takes in the outcome of the save that has ended, and starts the next;
+    // returns the failure of a change that had no whenSaved to be told.
+    std::exception_ptr EndSave();
     class TPatience;
-    bool PutListInPlace(const TFolderLock& lock, const TPatience& patience);
     // How long the copy is yet left to another computer; nothing when it is to
     // be merged now.
     // How merging one copy into the list went: merged, or not, with the list as
@@ -252,19 +298,19 @@ class TWordListStore final {
     // be done, or another version came meanwhile, the next change or following
     // does it.
     void SaveWhatTheRecordsChanged();
-    // Notes the change in this computer's record, once it is saved.
-    void NoteInRecord(const TChange& change);
+    // What this computer's record is to say of the changes once they are
+    // saved, as the list now holds them.
+    std::vector<TChangeRecord::TChange> RecordsOf(const std::vector<TUnsaved>& changes) const;
+    void NoteInRecord(const std::vector<TChangeRecord::TChange>& noted);
     static std::int64_t NowMs();
     // Makes the change to the list, telling the observer if there is one; a
-    // line to remove that is not there is passed over. Returns the index of the
-    // added line.
-    std::size_t Apply(const TChange& change, TWordListObserver* observer);
+    // line to remove that is not there is passed over.
+    void Apply(const TChange& change, TWordListObserver* observer);
     // Makes a change again to a newer list, as far as that list does not show
     // it already.
     void ApplyAgain(const TChange& change);
-    // Takes the change last made back out of the list and out of the changes
-    // to save.
-    void TakeBackLastChange();
+    // Takes the change back out of the list.
+    void TakeBack(const TChange& change);
     void RefuseUnlessReadWhole() const;
     bool SameStampMayHideAChange(const TFileStamp& current) const;
 
@@ -284,8 +330,19 @@ class TWordListStore final {
     // The list holds what the file does not: what the records or a merge
     // changed in it, not yet put in place.
     bool listAheadOfFile_ = false;
-    // Changes made to the list whose save failed; the next save carries them.
-    std::vector<TChange> unsaved_;
+    // Changes made to the list and not yet in the file, oldest first: those
+    // whose save failed, which the next save carries, then those that wait
+    // for a save.
+    std::vector<TUnsaved> unsaved_;
+    TBackgroundSave save_;
+    // The running save carries the first of the unsaved changes, and is to
+    // note these records once it has succeeded.
+    std::size_t changesInSave_ = 0;
+    std::vector<TChangeRecord::TChange> recordsOfSave_;
+    // How often in a row another program put its version in place during a
+    // save of these changes.
+    int saveRound_ = 0;
+    std::function<void()> wake_;
     TWordListObserver* observer_ = nullptr;
     TFileSteps steps_;
     TChangeRecord record_;

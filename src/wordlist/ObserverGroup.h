@@ -34,10 +34,6 @@ class TObserverGroup final : public TWordListObserver {
         for (TWordListObserver* observer : observers_)
             observer->ListReplaced();
     }
-    void AboutToSave() override {
-        for (TWordListObserver* observer : observers_)
-            observer->AboutToSave();
-    }
 
   private:
     std::vector<TWordListObserver*> observers_;

@@ -38,7 +38,6 @@ class TSearchResults final : public TWordListObserver {
     void LineRemoved() override {}
     void ListAboutToBeReplaced() override;
     void ListReplaced() override {}
-    void AboutToSave() override {}
 
   private:
     // A hit whose line has left the list. It shows just before the hit at the

@@ -1,5 +1,7 @@
 #include "FormsTest.h"
 
+#include "Eventually.h"
+
 #include "files/TextFile.h"
 
 #include <QAbstractItemView>
@@ -29,6 +31,10 @@ void FormsTest::WriteFiles(const std::string& dataText) {
     folder.Write("data.txt", dataText);
     for (const char* name : {"help.txt", "reference.txt"})
         folder.Write(name, ReadWholeFile(std::string(QUELVANA_DATA_DIR) + "/" + name));
+}
+
+void FormsTest::WaitForTheSaves() const {
+    EXPECT_EVENTUALLY_EQ(Form1().Store().Saving(), false);
 }
 
 void FormsTest::Start(TForm1::TWordListSource wordListSource) {

@@ -38,6 +38,9 @@ class FormsTest : public testing::Test {
     std::vector<QString> ListBoxLines(const QAbstractItemView& listBox) const;
     void ClickRow(QAbstractItemView& listBox, int row) const;
     void AnswerNextBox(TAnswer answer) { answers.push_back(answer); }
+    // Lets the events run until the saves of data.txt have ended and the
+    // handlers that made the changes have finished.
+    void WaitForTheSaves() const;
     // Types the text as key presses that carry their characters, one by one.
     static void Type(QWidget& widget, const QString& text);
 

@@ -279,6 +279,7 @@ TEST_F(MainWindowTest, ClickKeysAndTypeAheadShowTheLineInTheStatusLine) {
 
 TEST_F(MainWindowTest, DeleteAsksAndRewritesTheFile) {
     Form1().Delete2->trigger();
+    WaitForTheSaves();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text, QStringLiteral("You must select a definition to delete"));
     EXPECT_EQ(boxes[0].Title, QStringLiteral("No definition selected"));
@@ -286,6 +287,7 @@ TEST_F(MainWindowTest, DeleteAsksAndRewritesTheFile) {
     ClickRow(*Form1().ListBox1, 0);
     AnswerNextBox(TAnswer::Cancel);
     Form1().Delete2->trigger();
+    WaitForTheSaves();
     EXPECT_EQ(boxes.back().Text, QStringLiteral("Are you sure?"));
     EXPECT_EQ(boxes.back().Title, QStringLiteral("Delete definition?"));
     EXPECT_EQ(boxes.back().Buttons, TButtons::OkCancel);
@@ -293,6 +295,7 @@ TEST_F(MainWindowTest, DeleteAsksAndRewritesTheFile) {
 
     QTest::keyClicks(Form1().Memo1, "typed");
     Form1().Delete2->trigger();
+    WaitForTheSaves();
     EXPECT_EQ(ListBoxLines(*Form1().ListBox1).front(), QStringLiteral("cat = gato"));
     EXPECT_EQ(folder.Read("data.txt").find("box = caja"), std::string::npos);
     EXPECT_EQ(folder.Read("data.txt"), std::string(Form1().WordList().Text()));
@@ -323,6 +326,7 @@ TEST_F(FormsTest, DeleteShowsTheEntryItIsAboutToRemove) {
         return TAnswer::Ok;
     });
     Form1().Delete2->trigger();
+    WaitForTheSaves();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text, QStringLiteral("Are you sure?"));
     EXPECT_EQ(boxes[0].Title, QStringLiteral("Delete definition?"));
@@ -337,12 +341,14 @@ TEST_F(FormsTest, DeleteShowsTheEntryItIsAboutToRemove) {
 TEST_F(MainWindowTest, AfterADeleteNothingIsSelected) {
     ClickRow(*Form1().ListBox1, 1);
     Form1().Delete2->trigger();
+    WaitForTheSaves();
     EXPECT_EQ(Form1().WordList().Count(), 5u);
     EXPECT_FALSE(Form1().SelectedEntry());
     EXPECT_EQ(Form1().Edit2->Text(), QStringLiteral("cat = gato"))
         << "the status line keeps its text";
     boxes.clear();
     Form1().Delete2->trigger();
+    WaitForTheSaves();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text, QStringLiteral("You must select a definition to delete"));
     EXPECT_EQ(Form1().WordList().Count(), 5u);
@@ -361,6 +367,8 @@ TEST_F(MainWindowTest, FollowsADataFileReplacedWhileItRuns) {
     EXPECT_EQ(Form1().Edit2->Text(), QStringLiteral("house = casa"));
 
     Form1().Delete2->trigger();
+
+    WaitForTheSaves();
     EXPECT_EQ(folder.Read("data.txt"), "ant = hormiga\r\n");
     // And once more, now that the program's own save replaced the file.
     folder.Write("data.txt", "ant = hormiga\r\nbee = abeja\r\n");
@@ -377,6 +385,7 @@ TEST_F(MainWindowTest, ARemovedDataFileIsFollowedQuietly) {
     EXPECT_EQ(Form1().ListBox1->model()->rowCount(), 6);
     ClickRow(*Form1().ListBox1, 0);
     Form1().Delete2->trigger();
+    WaitForTheSaves();
     EXPECT_EQ(folder.Read("data.txt"), std::string(Form1().WordList().Text()));
     EXPECT_EQ(Form1().WordList().Count(), 5u);
 }
@@ -395,6 +404,7 @@ TEST_F(FormsTest, ADataFileCutShortByANulIsShownSoAndNeverWrittenOver) {
 
     ClickRow(*Form1().ListBox1, 0);
     Form1().Delete2->trigger();
+    WaitForTheSaves();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_TRUE(boxes[2].Text.contains(QStringLiteral("data.txt was left as it was")))
         << boxes[2].Text.toStdString();
@@ -408,6 +418,7 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheChangeStaysInMemory) {
     ClickRow(*Form1().ListBox1, 0);
     QTest::keyClicks(Form1().Memo1, "typed");
     Form1().Delete2->trigger();
+    WaitForTheSaves();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].Text, QStringLiteral("Cannot create file data.txt."));
     EXPECT_EQ(boxes[1].Icon, TIcon::Stop);

@@ -202,6 +202,7 @@ TEST_F(ReviewWindowTest, AnEditWhileTheReviewIsOpenKeepsTheTermsSchedule) {
         Windows().add->close();
     });
     Form1().Edit1->trigger();
+    WaitForTheSaves();
     ASSERT_EQ(std::string(Form1().WordList().Get(0)), "cat = gata");
     ClickRow(*Form1().ListBox1, 0);
     EXPECT_EQ(Form1().Edit2->Text(), QStringLiteral("cat = gata") + due)

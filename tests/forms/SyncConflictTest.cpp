@@ -92,6 +92,7 @@ TEST_F(SyncedFormsTest, ADeleteMadeOnTheOtherComputerWhileTheProgramRunsIsMadeHe
     // The learner wants it back.
     ASSERT_TRUE(Form1().UndoMerge1->isVisible());
     Form1().UndoMerge1->trigger();
+    WaitForTheSaves();
     EXPECT_EQ(folder.Read("data.txt"), kWords);
     EXPECT_EQ(Form1().Edit2->Text(), QStringLiteral("1 term that the merge took out was put back"));
     EXPECT_FALSE(Form1().UndoMerge1->isVisible());

@@ -34,7 +34,10 @@ class TermEditingTest : public FormsTest {
         Dialog().Edit3->SetText(spanish);
         Dialog().Edit4->SetText(spanishInfo);
     }
-    void ClickAdd() const { QTest::mouseClick(Dialog().Button1, Qt::LeftButton); }
+    void ClickAdd() const {
+        QTest::mouseClick(Dialog().Button1, Qt::LeftButton);
+        WaitForTheSaves();
+    }
 
     // Opens the modal dialog through the menu action and works in it while it is open.
     void InDialogOpenedBy(QAction& action, const std::function<void()>& work) const {

@@ -1,3 +1,4 @@
+#include "SmallTmpfs.h"
 #include "StressSupport.h"
 #include "TemporaryFolder.h"
 #include "files/TextFile.h"
@@ -9,36 +10,12 @@
 #include <string>
 
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A 1 MiB tmpfs over a folder for as long as the test runs: a disk that really
-// fills up. Only root may mount one.
-class TSmallTmpfs final {
-  public:
-    TSmallTmpfs() = default;
-    TSmallTmpfs(const TSmallTmpfs&) = delete;
-    TSmallTmpfs& operator=(const TSmallTmpfs&) = delete;
-    ~TSmallTmpfs() {
-        if (!mountPoint_.empty())
-            ::umount2(mountPoint_.c_str(), MNT_DETACH);
-    }
-
-    bool MountOver(const fs::path& folder) {
-        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0)
-            return false;
-        mountPoint_ = folder;
-        return true;
-    }
-
-  private:
-    fs::path mountPoint_;
-};
 
 std::set<std::string> FileNames(const fs::path& folder) {
     std::set<std::string> names;

@@ -71,7 +71,3 @@ void TWordListModel::ListAboutToBeReplaced() {
 void TWordListModel::ListReplaced() {
     endResetModel();
 }
-
-void TWordListModel::AboutToSave() {
-    emit ShowChangeNow();
-}

@@ -41,12 +41,6 @@ class TWordListModel final : public QAbstractListModel, public TWordListObserver
     void LineRemoved() override;
     void ListAboutToBeReplaced() override;
     void ListReplaced() override;
-    void AboutToSave() override;
-
-  signals:
-    // A change to the list is to be shown now: its save, which follows, keeps
-    // the program from painting for a while.
-    void ShowChangeNow();
 
   private:
     const TWordList& list_;
