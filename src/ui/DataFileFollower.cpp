@@ -11,8 +11,8 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 
-TDataFileFollower::TDataFileFollower(TWordListStore& store, QObject* parent)
-    : QObject(parent), store_(store), watcher_(new QFileSystemWatcher(this)),
+TDataFileFollower::TDataFileFollower(TWordListStore& store, TCopyMerge& merge, QObject* parent)
+    : QObject(parent), store_(store), merge_(merge), watcher_(new QFileSystemWatcher(this)),
       followDelay_(new QTimer(this)), copiesDue_(new QTimer(this)) {
     followDelay_->setSingleShot(true);
     followDelay_->setInterval(100);
@@ -83,7 +83,7 @@ void TDataFileFollower::Follow() {
 }
 
 void TDataFileFollower::MergeConflictCopies(const std::string& recordsNotice) {
-    const TWordListStore::TMergedCopies merged = store_.MergeConflictCopies();
+    const TMergedCopies merged = merge_.MergeConflictCopies();
     if (merged.LookAgainIn)
         copiesDue_->start(std::chrono::milliseconds(*merged.LookAgainIn) +
                           std::chrono::milliseconds(100));
@@ -91,7 +91,7 @@ void TDataFileFollower::MergeConflictCopies(const std::string& recordsNotice) {
     const std::string mergeNotice = MergeNotice(merged);
     if (!mergeNotice.empty())
         Tell(recordsNotice.empty() ? mergeNotice : mergeNotice + "; " + recordsNotice);
-    emit UndoableChanged(store_.UndoableMerge().has_value());
+    emit UndoableChanged(merge_.UndoableMerge().has_value());
 }
 
 void TDataFileFollower::Tell(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/WordListStore.h"
+#include "sync/CopyMerge.h"
 
 #include <QObject>
 
@@ -19,7 +20,7 @@ class TDataFileFollower final : public QObject {
     Q_OBJECT
 
   public:
-    TDataFileFollower(TWordListStore& store, QObject* parent);
+    TDataFileFollower(TWordListStore& store, TCopyMerge& merge, QObject* parent);
 
     // Begins following the file the store has just read: tells what the
     // records did at the reading, merges the copies, and reads a file that was
@@ -43,6 +44,7 @@ class TDataFileFollower final : public QObject {
     void Tell(const std::string& text);
 
     TWordListStore& store_;
+    TCopyMerge& merge_;
     QFileSystemWatcher* watcher_;
     // Gathers the several notices that one replacement of the file gives.
     QTimer* followDelay_;

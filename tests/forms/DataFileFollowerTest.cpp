@@ -28,7 +28,8 @@ class DataFileFollowerTest : public testing::Test {
 
     TTemporaryFolder folder;
     TWordListStore store;
-    TDataFileFollower follower{store, nullptr};
+    TCopyMerge merge{store};
+    TDataFileFollower follower{store, merge, nullptr};
     std::vector<std::string> notices;
     int followings = 0;
 };
