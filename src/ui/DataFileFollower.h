@@ -5,10 +5,11 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <string>
 
 class QFileSystemWatcher;
-class QTimer;
+class TClockTimer;
 
 // Follows data.txt while the program runs: watches the file, its folder and the
 // records of changes beside it, gathers the several notices that one
@@ -37,7 +38,12 @@ class TDataFileFollower final : public QObject {
     void Followed();
 
   private:
+    // Gathers the several notices that one replacement of the file gives.
+    static constexpr std::chrono::milliseconds kFollowDelay{100};
+
     void Watch();
+    // Follows the file once the notices have stopped coming for kFollowDelay.
+    void FollowSoon();
     void Follow();
     // Merges the copies and tells of it, after what the records did just before.
     void MergeConflictCopies(const std::string& recordsNotice);
@@ -46,8 +52,8 @@ class TDataFileFollower final : public QObject {
     TWordListStore& store_;
     TCopyMerge& merge_;
     QFileSystemWatcher* watcher_;
-    // Gathers the several notices that one replacement of the file gives.
-    QTimer* followDelay_;
+    // Both wait by the program's clock, which a test can move on.
+    TClockTimer* followDelay_;
     // A copy that could not be merged yet is looked at again.
-    QTimer* copiesDue_;
+    TClockTimer* copiesDue_;
 };
