@@ -169,8 +169,8 @@ class TWordListStore final {
         // The file was not read whole, or is missing, or the list could not be
         // built: nothing was put in place.
         NotReadWhole,
-        // The file holds the list: it was put in place, or there was nothing to
-        // put.
+        // What change made is in the file: the list was put in place, or held
+        // nothing to put, or change asked for nothing to be put.
         InPlace,
         // Another program put its version in place while the list was saved:
         // the list follows that version now, and the change is to be made to
@@ -225,7 +225,7 @@ class TWordListStore final {
     class TPatience;
     bool PutListInPlace(const TFolderLock& lock, const TPatience& patience);
     // Makes the list what the records say; true when that changed it. What it
-    // takes out is kept for UndoMerge where asked.
+    // takes out is kept for TCopyMerge::UndoMerge where asked.
     bool ApplyRecordsToList(bool tellObserver, bool keepWhatGoes);
     // Puts the list in place after the records changed it; where that cannot
     // be done, or another version came meanwhile, the next change or following
