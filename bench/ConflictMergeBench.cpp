@@ -18,6 +18,7 @@
 #include "records/ChangeRecord.h"
 #include "store/WordListStore.h"
 #include "sync/ConflictCopies.h"
+#include "sync/CopyMerge.h"
 #include "wordlist/WordList.h"
 
 #include <chrono>
@@ -135,7 +136,7 @@ int main() {
         ResetPeak();
         const long long before = MemoryBytes("VmRSS");
         const auto start = std::chrono::steady_clock::now();
-        const TWordListStore::TMergedCopies merged = store.MergeConflictCopies();
+        const TMergedCopies merged = TCopyMerge(store).MergeConflictCopies();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const long long peakExtra = MemoryBytes("VmHWM") - before;

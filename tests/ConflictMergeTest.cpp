@@ -2,6 +2,7 @@
 #include "files/FileError.h"
 #include "store/WordListStore.h"
 #include "sync/ConflictCopies.h"
+#include "sync/CopyMerge.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ class TComputer final {
     }
 
     TWordListStore& Store() { return store_; }
+    TCopyMerge& Merge() { return merge_; }
     const TTemporaryFolder& Folder() const { return folder_; }
     std::string Data() const { return folder_.Read("data.txt"); }
     bool HasCopy(const std::string& name = kCopyName) const {
@@ -74,6 +76,7 @@ class TComputer final {
     TTemporaryFolder state_;
     std::string device_;
     TWordListStore store_;
+    TCopyMerge merge_{store_};
 };
 
 std::string Lines(std::initializer_list<const char*> lines) {
@@ -111,7 +114,7 @@ TEST_P(ForeignCopyTest, TakesNothingOut) {
     laptop.Store().Add("bird = p\xE1jaro");
     const std::string held = laptop.Data();
     laptop.ReceiveCopy(GetParam().copyOf(held));
-    const TWordListStore::TMergedCopies merged = laptop.Store().MergeConflictCopies();
+    const TMergedCopies merged = laptop.Merge().MergeConflictCopies();
     EXPECT_EQ(merged.Removed, 0u);
     EXPECT_EQ(laptop.Data(), GetParam().expected.empty() ? held : GetParam().expected);
     EXPECT_EQ(laptop.HasCopy(), GetParam().copyStays);
@@ -142,13 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConflictMergeTest, ACutLastLineIsNoTermAndTheLearnerIsTold) {
     TComputer laptop(kShipped, "AAAAAAAA");
     laptop.ReceiveCopy(kShipped + "eel = anguila\r\nhal");
-    const TWordListStore::TMergedCopies merged = laptop.Store().MergeConflictCopies();
+    const TMergedCopies merged = laptop.Merge().MergeConflictCopies();
     EXPECT_EQ(laptop.Data(), "cat = gato\r\ndog = perro\r\neel = anguila\r\nhouse = casa(la)\r\n");
     ASSERT_EQ(merged.Left.size(), 1u);
     EXPECT_EQ(merged.Left[0].Name, kCopyName);
-    EXPECT_EQ(merged.Left[0].Why, TWordListStore::TLeftCopy::TWhy::LastLineCut);
+    EXPECT_EQ(merged.Left[0].Why, TLeftCopy::TWhy::LastLineCut);
     EXPECT_TRUE(laptop.HasCopy());
-    EXPECT_TRUE(laptop.Store().MergeConflictCopies().Left.empty()) << "told once";
+    EXPECT_TRUE(laptop.Merge().MergeConflictCopies().Left.empty()) << "told once";
 }
 
 // Both computers start from the same list, then part; while apart, one
@@ -160,7 +163,7 @@ TEST(ConflictMergeTest, DeletesAndEditsMadeWhileApartStayMadeFromTheFirstParting
     laptop.Store().Replace("cat = gato", "cat = gato(el)");
     desktop.Store().Add("eel = anguila");
     laptop.LoseConflictTo(desktop);
-    const TWordListStore::TMergedCopies merged = laptop.Store().MergeConflictCopies();
+    const TMergedCopies merged = laptop.Merge().MergeConflictCopies();
     const std::string expected = "cat = gato(el)\r\neel = anguila\r\nhouse = casa(la)\r\n";
     EXPECT_EQ(laptop.Data(), expected);
     EXPECT_EQ(merged.Added, 1u) << "the eel";
@@ -168,7 +171,7 @@ TEST(ConflictMergeTest, DeletesAndEditsMadeWhileApartStayMadeFromTheFirstParting
     EXPECT_FALSE(laptop.HasCopy());
 
     // The desktop merges the same copy, counting against what it had.
-    const TWordListStore::TMergedCopies there = desktop.Store().MergeConflictCopies();
+    const TMergedCopies there = desktop.Merge().MergeConflictCopies();
     EXPECT_EQ(desktop.Data(), expected);
     EXPECT_EQ(there.Added, 1u) << "the edited cat";
     EXPECT_EQ(there.Removed, 2u) << "the dog and the old cat";
@@ -186,9 +189,9 @@ TEST(ConflictMergeTest, ATermDeletedOnTheOtherComputerNeverComesBack) {
     laptop.Store().Add("fox = zorro");
     laptop.LoseConflictTo(desktop);
     const std::string expected = "cat = gato\r\ndog = perro\r\nfox = zorro\r\nhouse = casa(la)\r\n";
-    laptop.Store().MergeConflictCopies();
+    laptop.Merge().MergeConflictCopies();
     EXPECT_EQ(laptop.Data(), expected);
-    desktop.Store().MergeConflictCopies();
+    desktop.Merge().MergeConflictCopies();
     EXPECT_EQ(desktop.Data(), expected);
 }
 
@@ -202,7 +205,7 @@ TEST(ConflictMergeTest, ATermDeletedHereStaysDeletedWhenTheOtherComputerMerges) 
     laptop.Store().Delete("bird = p\xE1jaro");
     desktop.Store().Add("eel = anguila");
     laptop.LoseConflictTo(desktop);
-    const TWordListStore::TMergedCopies merged = desktop.Store().MergeConflictCopies();
+    const TMergedCopies merged = desktop.Merge().MergeConflictCopies();
     EXPECT_EQ(desktop.Data(), "cat = gato\r\ndog = perro\r\neel = anguila\r\nhouse = casa(la)\r\n");
     EXPECT_EQ(merged.Added, 0u);
     EXPECT_EQ(merged.Removed, 1u) << "the bird, deleted on the laptop";
@@ -222,7 +225,7 @@ TEST(ConflictMergeTest, ARestoredBackupAndAnEditorsAppendAreKept) {
     laptop.Store().FollowFile();
     desktop.Store().Add("eel = anguila");
     laptop.LoseConflictTo(desktop);
-    laptop.Store().MergeConflictCopies();
+    laptop.Merge().MergeConflictCopies();
     TWordList expected;
     expected.LoadText(backup + "fox = zorro\r\ngnu = \xF1u\r\neel = anguila\r\n");
     EXPECT_EQ(laptop.Data(), expected.Text());
@@ -246,7 +249,7 @@ TEST_P(UnnotedAddTest, IsKeptByAMerge) {
     GetParam().add(laptop);
     desktop.Store().Add("eel = anguila");
     laptop.LoseConflictTo(desktop);
-    desktop.Store().MergeConflictCopies();
+    desktop.Merge().MergeConflictCopies();
     EXPECT_EQ(desktop.Data(),
               "cat = gato\r\ndog = perro\r\neel = anguila\r\nfox = zorro\r\nhouse = "
               "casa(la)\r\n");
@@ -277,13 +280,13 @@ TEST(ConflictMergeTest, ATermEditedInTwoWaysKeepsBothFormsAndTheyAreNamed) {
     laptop.Store().Replace("cat = gato", "cat = gata");
     desktop.Store().Replace("cat = gato", "cat = gato(el)");
     laptop.LoseConflictTo(desktop);
-    const TWordListStore::TMergedCopies merged = laptop.Store().MergeConflictCopies();
+    const TMergedCopies merged = laptop.Merge().MergeConflictCopies();
     EXPECT_EQ(laptop.Data(), "cat = gata\r\ncat = gato(el)\r\ndog = perro\r\nhouse = casa(la)\r\n");
     ASSERT_EQ(merged.TwoForms.size(), 1u);
     EXPECT_EQ(merged.TwoForms[0].Edited, "cat = gato");
     EXPECT_EQ(merged.TwoForms[0].Forms, (std::vector<std::string>{"cat = gata", "cat = gato(el)"}));
     laptop.ReceiveCopy(kShipped, "data.sync-conflict-20261222-101010-BCDEFG8.txt");
-    EXPECT_TRUE(laptop.Store().MergeConflictCopies().TwoForms.empty()) << "told once";
+    EXPECT_TRUE(laptop.Merge().MergeConflictCopies().TwoForms.empty()) << "told once";
 }
 
 // A sync tool puts the other computer's version in place just after this
@@ -320,18 +323,18 @@ TEST(ConflictMergeTest, WhatAMergeTookOutCanBePutBackAndStays) {
     desktop.Store().Delete("dog = perro");
     laptop.Store().Add("eel = anguila");
     desktop.LoseConflictTo(laptop);
-    const TWordListStore::TMergedCopies merged = laptop.Store().MergeConflictCopies();
+    const TMergedCopies merged = laptop.Merge().MergeConflictCopies();
     EXPECT_EQ(merged.Removed, 1u);
-    ASSERT_TRUE(laptop.Store().UndoableMerge());
-    EXPECT_EQ(*laptop.Store().UndoableMerge(), "21 Dec 06:01");
-    EXPECT_EQ(laptop.Store().UndoMerge(), 1u);
+    ASSERT_TRUE(laptop.Merge().UndoableMerge());
+    EXPECT_EQ(*laptop.Merge().UndoableMerge(), "21 Dec 06:01");
+    EXPECT_EQ(laptop.Merge().UndoMerge(), 1u);
     const std::string all = "cat = gato\r\ndog = perro\r\neel = anguila\r\nhouse = casa(la)\r\n";
     EXPECT_EQ(laptop.Data(), all);
-    EXPECT_FALSE(laptop.Store().UndoableMerge());
+    EXPECT_FALSE(laptop.Merge().UndoableMerge());
 
     // The put back term is recorded as added, and so survives the next merge.
     laptop.ReceiveCopy(kShipped, "data.sync-conflict-20261222-101010-BCDEFG8.txt");
-    laptop.Store().MergeConflictCopies();
+    laptop.Merge().MergeConflictCopies();
     EXPECT_EQ(laptop.Data(), all);
 }
 
@@ -340,14 +343,14 @@ TEST(ConflictMergeTest, ACopyThatCannotBeMergedIsLeftAndTheLearnerIsToldWhy) {
     const std::string utf16("z\0e\0b\0r\0a\0\r\0\n\0", 14);
     laptop.ReceiveCopy(utf16);
     laptop.ReceiveCopy(kShipped + "eel = anguila\r\n", "data-MYLAPTOP.txt");
-    const TWordListStore::TMergedCopies merged = laptop.Store().MergeConflictCopies();
+    const TMergedCopies merged = laptop.Merge().MergeConflictCopies();
     EXPECT_EQ(merged.Copies, 0u);
     EXPECT_EQ(laptop.Data(), kShipped);
     ASSERT_EQ(merged.Left.size(), 2u);
     EXPECT_EQ(merged.Left[0].Name, "data-MYLAPTOP.txt");
     EXPECT_EQ(merged.Left[1].Name, kCopyName);
-    EXPECT_EQ(merged.Left[0].Why, TWordListStore::TLeftCopy::TWhy::MaybeOneDrive);
-    EXPECT_EQ(merged.Left[1].Why, TWordListStore::TLeftCopy::TWhy::NulByte);
+    EXPECT_EQ(merged.Left[0].Why, TLeftCopy::TWhy::MaybeOneDrive);
+    EXPECT_EQ(merged.Left[1].Why, TLeftCopy::TWhy::NulByte);
     EXPECT_EQ(laptop.Folder().Read(kCopyName), utf16);
     EXPECT_TRUE(laptop.HasCopy("data-MYLAPTOP.txt"));
 }
@@ -357,7 +360,7 @@ TEST(ConflictMergeTest, ALearnersOwnFilesAreLeftAlone) {
     for (const char* name : {"data (my own backup, not a conflicted copy).txt",
                              "data (conflicted copy).txt", "data (copy).txt"})
         laptop.ReceiveCopy("ant = hormiga\r\n", name);
-    const TWordListStore::TMergedCopies merged = laptop.Store().MergeConflictCopies();
+    const TMergedCopies merged = laptop.Merge().MergeConflictCopies();
     EXPECT_EQ(merged.Copies, 0u);
     EXPECT_EQ(laptop.Data(), kShipped);
     EXPECT_TRUE(laptop.HasCopy("data (my own backup, not a conflicted copy).txt"));
@@ -374,7 +377,7 @@ TEST(ConflictMergeTest, TheCopiesOfTheListALinkLeadsToAreMerged) {
     folder.Write("words.sync-conflict-20261221-060102-ABCDEF7.txt", kShipped + "zebra = cebra\r\n");
     TWordListStore store(folder.File("data.txt"));
     store.Load();
-    EXPECT_EQ(store.MergeConflictCopies().Copies, 1u);
+    EXPECT_EQ(TCopyMerge(store).MergeConflictCopies().Copies, 1u);
     EXPECT_EQ(folder.Read("words.txt"), kShipped + "zebra = cebra\r\n");
     EXPECT_TRUE(fs::is_symlink(folder.File("data.txt")));
     EXPECT_FALSE(fs::exists(folder.File("words.sync-conflict-20261221-060102-ABCDEF7.txt")));
@@ -386,7 +389,7 @@ TEST(ConflictMergeTest, SeveralCopiesAreMergedOldestFirstInOneSave) {
                       "data.sync-conflict-20261221-070000-ABCDEF7.txt");
     fresh.ReceiveCopy("ant = hormiga\r\n" + kShipped,
                       "data (conflicted copy 2026-12-20 101500).txt");
-    const TWordListStore::TMergedCopies merged = fresh.Store().MergeConflictCopies();
+    const TMergedCopies merged = fresh.Merge().MergeConflictCopies();
     EXPECT_EQ(merged.Copies, 2u);
     EXPECT_EQ(merged.Added, 2u);
     EXPECT_EQ(merged.NewestTime, "21 Dec 07:00");
@@ -403,15 +406,15 @@ TEST(ConflictMergeTest, TwoComputersMergingTheSameCopyWriteTheSameFile) {
     desktop.Store().Delete("dog = perro");
     desktop.Store().Add("eel = anguila");
     laptop.LoseConflictTo(desktop);
-    laptop.Store().MergeConflictCopies();
-    desktop.Store().MergeConflictCopies();
+    laptop.Merge().MergeConflictCopies();
+    desktop.Merge().MergeConflictCopies();
     EXPECT_EQ(laptop.Data(), desktop.Data());
     EXPECT_EQ(laptop.Data(),
               "bird = p\xE1jaro\r\ncat = gato\r\neel = anguila\r\nhouse = casa(la)\r\n");
 
     const fs::file_time_type saved = fs::last_write_time(laptop.Folder().File("data.txt"));
     laptop.ReceiveCopy(desktop.Data(), "data.sync-conflict-20261221-060110-BCDEFG8.txt");
-    const TWordListStore::TMergedCopies again = laptop.Store().MergeConflictCopies();
+    const TMergedCopies again = laptop.Merge().MergeConflictCopies();
     EXPECT_EQ(again.Copies, 1u);
     EXPECT_EQ(again.Added + again.Removed, 0u);
     EXPECT_FALSE(laptop.HasCopy("data.sync-conflict-20261221-060110-BCDEFG8.txt"));
@@ -422,7 +425,7 @@ TEST(ConflictMergeTest, TwoComputersMergingTheSameCopyWriteTheSameFile) {
 TEST(ConflictMergeTest, ACopyNotInTheListsOrderIsSortedFirst) {
     TComputer fresh(kShipped, "AAAAAAAA");
     fresh.ReceiveCopy("zebra = cebra\rcat = gato\rant = hormiga\r");
-    fresh.Store().MergeConflictCopies();
+    fresh.Merge().MergeConflictCopies();
     EXPECT_EQ(fresh.Data(), "ant = hormiga\r\n" + kShipped + "zebra = cebra\r\n");
     EXPECT_FALSE(fresh.HasCopy());
 }
@@ -431,7 +434,7 @@ TEST(ConflictMergeTest, NothingIsMergedIntoAFileNotReadWhole) {
     const std::string cut = kShipped + std::string("\0fox = zorro\r\n", 14);
     TComputer fresh(cut, "AAAAAAAA");
     fresh.ReceiveCopy(kShipped + "zebra = cebra\r\n");
-    const TWordListStore::TMergedCopies merged = fresh.Store().MergeConflictCopies();
+    const TMergedCopies merged = fresh.Merge().MergeConflictCopies();
     EXPECT_EQ(merged.Copies, 0u);
     EXPECT_EQ(fresh.Data(), cut);
     EXPECT_TRUE(fresh.HasCopy());
@@ -453,14 +456,14 @@ TEST(ConflictMergeTest, AVersionWrittenDuringTheSaveIsKeptAndTheCopyWaitsForIt) 
                 std::ofstream(entry.path(), std::ios::binary | std::ios::app)
                     << "ant = hormiga\r\n";
     });
-    const TWordListStore::TMergedCopies first = fresh.Store().MergeConflictCopies();
+    const TMergedCopies first = fresh.Merge().MergeConflictCopies();
     ASSERT_TRUE(written);
     EXPECT_EQ(first.Copies, 0u);
     EXPECT_EQ(fresh.Data(), kShipped + "ant = hormiga\r\n");
     EXPECT_TRUE(fresh.HasCopy());
     ASSERT_TRUE(first.LookAgainIn);
 
-    EXPECT_EQ(fresh.Store().MergeConflictCopies().Copies, 1u);
+    EXPECT_EQ(fresh.Merge().MergeConflictCopies().Copies, 1u);
     EXPECT_EQ(fresh.Data(), "ant = hormiga\r\n" + kShipped + "zebra = cebra\r\n");
     EXPECT_FALSE(fresh.HasCopy());
 }

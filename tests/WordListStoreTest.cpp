@@ -5,6 +5,7 @@
 #include "files/Clock.h"
 #include "files/FileError.h"
 #include "store/ChangeRefused.h"
+#include "sync/CopyMerge.h"
 #include "ui/text/StoreTexts.h"
 
 #include <gtest/gtest.h>
@@ -369,11 +370,10 @@ TEST_F(WordListStoreTest, AConflictCopyTooLargeForTheMemoryIsLeftAndTold) {
         }
     }
     const std::string outcome = UnderTightMemory(DataFile(), [&](TWordListStore& store) {
-        const TWordListStore::TMergedCopies merged = store.MergeConflictCopies();
+        const TMergedCopies merged = TCopyMerge(store).MergeConflictCopies();
         return std::to_string(merged.Copies) + " merged, " + std::to_string(store.List().Count()) +
                " lines, " +
-               (merged.Left.size() == 1 &&
-                        merged.Left[0].Why == TWordListStore::TLeftCopy::TWhy::TooLarge
+               (merged.Left.size() == 1 && merged.Left[0].Why == TLeftCopy::TWhy::TooLarge
                     ? "left as too large"
                     : "not told");
     });

@@ -42,7 +42,7 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
     : windows_(windows), wordListSource_(std::move(wordListSource)), results_(store_.List()),
       wordListModel_(store_.List()),
       resultsModel_(results_), listObservers_{&results_, &wordListModel_},
-      follower_(new TDataFileFollower(store_, this)) {
+      follower_(new TDataFileFollower(store_, merge_, this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -158,9 +158,9 @@ void TForm1::ShowNotice(const std::string& notice) {
 
 void TForm1::UndoMerge1Click() {
     RunHandler([this] {
-        const std::string copyTime = store_.UndoableMerge().value_or("");
-        const std::size_t putBack = store_.UndoMerge();
-        UndoMerge1->setVisible(store_.UndoableMerge().has_value());
+        const std::string copyTime = merge_.UndoableMerge().value_or("");
+        const std::size_t putBack = merge_.UndoMerge();
+        UndoMerge1->setVisible(merge_.UndoableMerge().has_value());
         ShowNotice(UndoNotice(putBack, copyTime));
     });
 }

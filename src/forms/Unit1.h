@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/WordListStore.h"
+#include "sync/CopyMerge.h"
 #include "ui/widgets/AccentKeypad.h"
 #include "ui/widgets/WordListModel.h"
 #include "wordlist/ObserverGroup.h"
@@ -107,6 +108,8 @@ class TForm1 final : public QMainWindow {
     TWindows& windows_;
     TWordListSource wordListSource_;
     TWordListStore store_;
+    // Merges the conflict copies beside the store's file, and undoes a merge.
+    TCopyMerge merge_{store_};
     TSearchResults results_;
     TWordListModel wordListModel_;
     TWordListModel resultsModel_;

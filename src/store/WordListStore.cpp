@@ -7,8 +7,6 @@
 #include "files/LineScanner.h"
 #include "files/SettledFile.h"
 #include "speed/Parallel.h"
-#include "sync/ConflictCopies.h"
-#include "sync/CopyUnion.h"
 #include "wordlist/WordListObserver.h"
 
 #include <algorithm>
@@ -549,215 +547,64 @@ void TWordListStore::TakeBack(const TChange& change) {
         Apply({change.Added, change.Removed}, observer_);
 }
 
-TWordListStore::TMergedCopies TWordListStore::MergeConflictCopies() {
-    TMergedCopies outcome;
-    // The running save holds the lock: the copies are looked at once it has
-    // ended.
-    if (save_.Running()) {
-        outcome.LookAgainIn = std::chrono::seconds(0);
-        return outcome;
-    }
-    const std::filesystem::path file = SaveTargetOf(fileName_);
-    // A name a learner may have given a file of their own is only pointed out.
-    for (const std::filesystem::path& path : FindOneDriveStyleCopies(file))
-        outcome.Left.push_back({path.filename().string(), TLeftCopy::TWhy::MaybeOneDrive});
-    if (!FindConflictCopies(file).empty())
-        MergeCopiesLocked(file, outcome);
-    // Each copy left, and each term kept in two forms, is told of once while
-    // the program runs.
-    const auto toldBefore = [this](std::string told) {
-        if (std::find(told_.begin(), told_.end(), told) != told_.end())
-            return true;
-        told_.push_back(std::move(told));
-        return false;
-    };
-    std::erase_if(outcome.Left, [&](const TLeftCopy& left) {
-        return toldBefore("left\n" + left.Name + "\n" + std::to_string(static_cast<int>(left.Why)));
-    });
-    std::erase_if(outcome.TwoForms,
-                  [&](const TTwoForms& term) { return toldBefore("forms\n" + term.Edited); });
-    return outcome;
-}
-
-void TWordListStore::MergeCopiesLocked(const std::filesystem::path& file, TMergedCopies& outcome) {
+TWordListStore::TRewritten
+TWordListStore::RewriteNewest(const std::function<bool(TRewrite&)>& change) {
+    // The running save holds the lock: the rewrite waits for its end.
+    if (save_.Running())
+        return TRewritten::NotYet;
     const TPatience patience(kPatience);
     const TFolderLock lock(SaveFolderOf(fileName_), patience.Left());
     NoteLock(lock);
-    if (lock.Busy() || FollowLocked(patience.Left(), lock) == TFollowing::NotYet) {
-        outcome.LookAgainIn = std::chrono::seconds(1);
-        return;
-    }
-    // A file not read whole is never written over; a removed one is written
-    // back by the next change, and merged into then.
+    if (lock.Busy() || FollowLocked(patience.Left(), lock) == TFollowing::NotYet)
+        return TRewritten::NotYet;
     if (reading_ != TReading::Whole)
-        return;
-    // How often this computer held each line that a record names, before the
-    // merge and once the versions are united, to count what the merge did
-    // against what this computer had.
-    struct TRecordedLine {
-        std::string Line;
-        std::size_t Before = 0;
-        std::size_t United = 0;
-    };
-    std::vector<TRecordedLine> recorded;
-    for (const auto& [line, newest] : record_.Read(NowMs()).Lines())
-        recorded.push_back({line, CountOf(list_, line), 0});
-    std::vector<std::pair<std::filesystem::path, TFileStamp>> merged;
-    // Under the lock, the copies are looked for again: another copy of the
-    // program may have merged some of them meanwhile.
-    for (const TConflictCopy& copy : FindConflictCopies(file)) {
-        TFileStamp stamp;
-        const TCopyStep step = MergeCopy(copy, stamp, outcome);
-        if (step.Merged && !step.Left)
-            merged.emplace_back(copy.Path, stamp);
-        if (step.Left)
-            outcome.Left.push_back({copy.Path.filename().string(), *step.Left,
-                                    TFileStamp::OfFile(copy.Path.string()).Size});
-        if (!step.Merged && !step.Left)
-            // The copy changed while it was read: it is still being written.
-            outcome.LookAgainIn = std::chrono::seconds(1);
+        return TRewritten::NotReadWhole;
+    TRewrite rewrite(*this);
+    const bool changed = change(rewrite);
+    // A list that could not be built holds no version of the file.
+    if (reading_ != TReading::Whole)
+        return TRewritten::NotReadWhole;
+    if (!changed || (!listAheadOfFile_ && unsaved_.empty()))
+        return TRewritten::InPlace;
+    const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
+    if (!put.Done) {
+        FollowLocked(patience.Left(), lock);
+        return TRewritten::Superseded;
     }
-    if (outcome.Copies == 0)
-        return;
-    // The united versions hold every line either had: only the records take
-    // anything out, or bring back what both had lost.
-    for (TRecordedLine& line : recorded)
-        line.United = CountOf(list_, line.Line);
-    if (observer_)
-        observer_->ListAboutToBeReplaced();
-    // What the merge takes out of this computer's list is kept below, as a
-    // whole; what the records take out of the united list is no part of it.
-    ApplyRecordsToList(false, false);
-    if (observer_)
-        observer_->ListReplaced();
-    std::vector<std::string> takenOut;
-    for (const TRecordedLine& line : recorded) {
-        const std::size_t now = CountOf(list_, line.Line);
-        outcome.Added -= line.United - line.Before;
-        if (now > line.Before)
-            outcome.Added += now - line.Before;
-        else if (now < line.Before) {
-            outcome.Removed += line.Before - now;
-            takenOut.push_back(line.Line);
-        }
-    }
-    CountAgainstOwnCopy(merged, outcome);
-    outcome.TwoForms = TermsWithTwoForms(list_, record_.Read(NowMs()));
-    if (listAheadOfFile_ || !unsaved_.empty()) {
-        if (!takenOut.empty()) {
-            try {
-                undo_.Keep(NowMs(), outcome.NewestTime, takenOut);
-                outcome.Undoable = UndoableMerge().has_value();
-            } catch (const EFileError&) {
-                // The terms taken out were deleted on a computer of the
-                // learner's, as its record shows: the merge is made all the
-                // same, only it cannot be undone here.
-            }
-        }
-        const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
-        if (!put.Done) {
-            // Another program put its version in place meanwhile: the copies
-            // stay, and are merged into that one in a moment.
-            FollowLocked(patience.Left(), lock);
-            outcome = {};
-            outcome.LookAgainIn = std::chrono::seconds(0);
-            return;
-        }
-        stamp_ = put.Written;
-        ownStamp_ = stamp_;
-        listAheadOfFile_ = false;
-        // Changes whose own saves failed went into this one.
-        NoteInRecord(RecordsOf(unsaved_));
-        unsaved_.clear();
-    }
-    // Every line of a merged copy is now in the file or recorded as deleted,
-    // so the copy holds nothing more. One that cannot be removed is merged
-    // again next time, to no change.
-    for (const auto& [path, stamp] : merged)
-        if (std::error_code ignored; TFileStamp::OfFile(path.string()).SameContentAs(stamp))
-            std::filesystem::remove(path, ignored);
+    stamp_ = put.Written;
+    ownStamp_ = stamp_;
+    listAheadOfFile_ = false;
+    // Changes whose own saves failed went into this one.
+    NoteInRecord(RecordsOf(unsaved_));
+    unsaved_.clear();
+    return TRewritten::InPlace;
 }
 
-TWordListStore::TCopyStep TWordListStore::MergeCopy(const TConflictCopy& copy,
-                                                    TFileStamp& copyStamp, TMergedCopies& outcome) {
-    using TWhy = TLeftCopy::TWhy;
-    TCopyUnion result = UniteWithCopy(list_.Text(), copy.Path);
-    if (std::holds_alternative<TCopyChanging>(result))
-        return {};
-    if (const auto* refused = std::get_if<TCopyRefused>(&result)) {
-        switch (refused->Why) {
-        case TCopyRefused::TWhy::NulByte:
-            return {false, TWhy::NulByte};
-        case TCopyRefused::TWhy::Unreadable:
-            return {false, TWhy::Unreadable};
-        case TCopyRefused::TWhy::TooLarge:
-            return {false, TWhy::TooLarge};
-        }
-    }
-    TCopyUnited& united = std::get<TCopyUnited>(result);
-    copyStamp = united.CopyStamp;
-    if (observer_)
-        observer_->ListAboutToBeReplaced();
-    list_.Clear();
+const TChangeHistory& TWordListStore::TRewrite::History() const {
+    return store_.record_.Read(NowMs());
+}
+
+bool TWordListStore::TRewrite::ReplaceList(std::string text, bool addsLines) {
+    if (store_.observer_)
+        store_.observer_->ListAboutToBeReplaced();
+    store_.list_.Clear();
     bool built = true;
     try {
-        list_.LoadText(std::move(united.Lines.Text));
+        store_.list_.LoadText(std::move(text));
     } catch (const std::exception&) {
-        FailReading();
+        store_.FailReading();
         built = false;
     }
-    if (observer_)
-        observer_->ListReplaced();
-    if (!built)
-        return {false, TWhy::TooLarge};
-    ++outcome.Copies;
-    outcome.NewestTime = DescribeCopyTime(copy.When);
-    outcome.Added += united.Lines.Added;
-    listAheadOfFile_ = listAheadOfFile_ || united.Lines.Added > 0;
-    if (united.LastLineCut)
-        return {true, TWhy::LastLineCut};
-    return {true, std::nullopt};
+    if (store_.observer_)
+        store_.observer_->ListReplaced();
+    store_.listAheadOfFile_ = store_.listAheadOfFile_ || (built && addsLines);
+    return built;
 }
 
-// The sync tool may have taken this computer's own last version out of the
-// name and kept it as a copy: then that version is what the learner last saw
-// here, and what the merge did is counted against it.
-void TWordListStore::CountAgainstOwnCopy(
-    const std::vector<std::pair<std::filesystem::path, TFileStamp>>& merged,
-    TMergedCopies& outcome) const {
-    for (const auto& [path, stamp] : merged) {
-        if (!ownStamp_.Exists || !stamp.SameContentAs(ownStamp_))
-            continue;
-        try {
-            const TLineDifference difference = DifferenceFromCopy(path, list_.Text());
-            outcome.Removed = difference.OnlyInFirst;
-            outcome.Added = difference.OnlyInSecond;
-        } catch (const std::exception&) {
-            // Counted against the list as the program held it, then.
-        }
-        return;
-    }
-}
-
-std::optional<std::string> TWordListStore::UndoableMerge() const {
-    const std::optional<TMergeUndo::TKept> kept = undo_.Newest(NowMs());
-    if (!kept)
-        return std::nullopt;
-    return kept->CopyTime;
-}
-
-std::size_t TWordListStore::UndoMerge() {
-    const std::optional<TMergeUndo::TKept> kept = undo_.Newest(NowMs());
-    if (!kept)
-        return 0;
-    std::size_t putBack = 0;
-    for (const std::string& line : kept->TakenOut) {
-        // Put back already, by hand or by a merge undone on another computer.
-        if (list_.Find(line) < list_.Count())
-            continue;
-        Add(line);
-        ++putBack;
-    }
-    undo_.Forget(*kept);
-    return putBack;
+void TWordListStore::TRewrite::ApplyRecords() {
+    if (store_.observer_)
+        store_.observer_->ListAboutToBeReplaced();
+    store_.ApplyRecordsToList(false, false);
+    if (store_.observer_)
+        store_.observer_->ListReplaced();
 }

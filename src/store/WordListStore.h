@@ -21,7 +21,6 @@
 #include <vector>
 
 class TFolderLock;
-struct TConflictCopy;
 class TWordListObserver;
 
 // How the save of one change ended, told on the thread that made the change:
@@ -170,62 +169,57 @@ class TWordListStore final {
     // deleted on another computer taken out.
     const TRecordsApplied& RecordsApplied() const { return recordsApplied_; }
 
-    // A copy of the file that is left where it is, and why.
-    struct TLeftCopy {
-        enum class TWhy {
-            // A NUL byte in it, as a damaged file or one saved as UTF-16 has.
-            NulByte,
-            Unreadable,
-            TooLarge,
-            // Merged but for its last line, which was cut short; the copy stays.
-            LastLineCut,
-            // A name that OneDrive gives the other computer's version, and a
-            // learner's own file may have: only pointed out.
-            MaybeOneDrive,
-        };
-        std::string Name;
-        TWhy Why;
-        std::int64_t Size = 0;
-    };
-    // What merging the conflict copies came to.
-    struct TMergedCopies {
-        // The copies merged and removed, the newest one's time as its name
-        // gives it (DescribeCopyTime), and what the merge did to the list:
-        // counted against what this computer held before.
-        std::size_t Copies = 0;
-        std::string NewestTime;
-        std::size_t Added = 0;
-        std::size_t Removed = 0;
-        // Terms edited in two ways, whose forms are now both in the list.
-        std::vector<TTwoForms> TwoForms;
-        // What was taken out can be put back (UndoMerge).
-        bool Undoable = false;
-        // Copies not merged, each with its reason; each is told of once.
-        std::vector<TLeftCopy> Left;
-        // The file or the lock was busy: the copies are to be looked at again
-        // after this long.
-        std::optional<std::chrono::seconds> LookAgainIn;
-    };
-    // Merges each conflict copy of the file that a sync tool has put beside it
-    // (ConflictCopies.h) into the newest file, oldest copy first, saves the
-    // result, and only then removes the copies it merged. The merge keeps every
-    // line of both and then what the records say, so that a line is only taken
-    // out where a record shows it deleted; the last line of a copy that has no
-    // line break is cut short, and is not taken. The lines taken out are kept
-    // for UndoMerge first. Works under the lock like every change, and merges
-    // nothing into a file that was not read whole. A copy that cannot be read
-    // whole, is too large for the memory there is, or changes meanwhile, is left
-    // where it is, and so is one with a cut last line. Throws EFileError "Cannot
-    // create file <name>" when the save fails; the copies then stay.
-    TMergedCopies MergeConflictCopies();
+    // A change to the whole list that the merge of the conflict copies a sync
+    // tool leaves makes (sync/CopyMerge.h): what it may do to the list while
+    // RewriteNewest holds the lock.
+    class TRewrite final {
+      public:
+        const TWordList& List() const { return store_.list_; }
+        // The records of every computer's changes, as they are now.
+        const TChangeHistory& History() const;
+        // The version this computer last read at start-up or saved itself.
+        const TFileStamp& OwnVersion() const { return store_.ownStamp_; }
+        // Makes the list this text, in the file form, telling the observer;
+        // addsLines where it holds lines the file lacks. False where the list
+        // could not be built, for want of memory: it is then empty, and
+        // nothing is put in place.
+        bool ReplaceList(std::string text, bool addsLines);
+        // Makes the list what the records say, telling the observer. What they
+        // take out is not kept for undoing: that is the caller's to keep.
+        void ApplyRecords();
 
-    // The newest merge that took terms out (or following the records of other
-    // computers that did), within the time it can be undone: the time of its
-    // copy as DescribeCopyTime gives it, empty where there was no copy.
-    std::optional<std::string> UndoableMerge() const;
-    // Puts back the terms the newest such merge took out, noted as added by
-    // this computer, so that they stay; returns how many. Refused as any change.
-    std::size_t UndoMerge();
+      private:
+        friend class TWordListStore;
+        explicit TRewrite(TWordListStore& store) : store_(store) {}
+        TWordListStore& store_;
+    };
+    enum class TRewritten {
+        // The lock or the file was busy: nothing was changed; to be tried again
+        // in a moment.
+        NotYet,
+        // The file was not read whole, or is missing, or the list could not be
+        // built: nothing was put in place.
+        NotReadWhole,
+        // What change made is in the file: the list was put in place, or held
+        // nothing to put, or change asked for nothing to be put.
+        InPlace,
+        // Another program put its version in place while the list was saved:
+        // the list follows that version now, and the change is to be made to
+        // it in a moment.
+        Superseded,
+    };
+    // Under the lock, with the newest file read whole, lets change make the
+    // list anew, and puts it in place, together with the changes not saved yet,
+    // where change returns true and the list no longer is what the file holds.
+    // Waits for the lock and for a file being written as a change does. A file
+    // that was not read whole is never written over. Throws EFileError "Cannot
+    // create file <name>" when the save fails.
+    TRewritten RewriteNewest(const std::function<bool(TRewrite&)>& change);
+
+    // What merges and the records took out, kept for the learner to put back.
+    const TMergeUndo& MergeUndo() const { return undo_; }
+    // The time of day that records and what merges took out are dated by.
+    static std::int64_t NowMs();
 
   private:
     struct TChange {
@@ -275,24 +269,8 @@ class TWordListStore final {
     // returns the failure of a change that had no whenSaved to be told.
     std::exception_ptr EndSave();
     class TPatience;
-    // How long the copy is yet left to another computer; nothing when it is to
-    // be merged now.
-    // How merging one copy into the list went: merged, or not, with the list as
-    // it was; and why the copy stays, where it does. Neither merged nor left:
-    // it changed while it was read, and is to be looked at again. A copy with a
-    // cut last line is merged without that line, and stays.
-    struct TCopyStep {
-        bool Merged = false;
-        std::optional<TLeftCopy::TWhy> Left;
-    };
-    TCopyStep MergeCopy(const TConflictCopy& copy, TFileStamp& copyStamp, TMergedCopies& outcome);
-    // Merges the copies of the file under the lock.
-    void MergeCopiesLocked(const std::filesystem::path& file, TMergedCopies& outcome);
-    void
-    CountAgainstOwnCopy(const std::vector<std::pair<std::filesystem::path, TFileStamp>>& merged,
-                        TMergedCopies& outcome) const;
     // Makes the list what the records say; true when that changed it. What it
-    // takes out is kept for UndoMerge where asked.
+    // takes out is kept for TCopyMerge::UndoMerge where asked.
     bool ApplyRecordsToList(bool tellObserver, bool keepWhatGoes);
     // Puts the list in place after the records changed it; where that cannot
     // be done, or another version came meanwhile, the next change or following
@@ -302,7 +280,6 @@ class TWordListStore final {
     // saved, as the list now holds them.
     std::vector<TChangeRecord::TChange> RecordsOf(const std::vector<TUnsaved>& changes) const;
     void NoteInRecord(const std::vector<TChangeRecord::TChange>& noted);
-    static std::int64_t NowMs();
     // Makes the change to the list, telling the observer if there is one; a
     // line to remove that is not there is passed over.
     void Apply(const TChange& change, TWordListObserver* observer);
@@ -352,7 +329,4 @@ class TWordListStore final {
     std::string recordsSignature_;
     TRecordsApplied recordsApplied_;
     TMergeUndo undo_;
-    // The copies left and the terms in two forms already told of, so that each
-    // is told of once.
-    std::vector<std::string> told_;
 };

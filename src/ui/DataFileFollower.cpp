@@ -1,5 +1,6 @@
 #include "DataFileFollower.h"
 
+#include "ClockTimer.h"
 #include "HandlerBoundary.h"
 #include "MessageBoxes.h"
 #include "files/TextFile.h"
@@ -9,26 +10,25 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QTimer>
 
-TDataFileFollower::TDataFileFollower(TWordListStore& store, QObject* parent)
-    : QObject(parent), store_(store), watcher_(new QFileSystemWatcher(this)),
-      followDelay_(new QTimer(this)), copiesDue_(new QTimer(this)) {
-    followDelay_->setSingleShot(true);
-    followDelay_->setInterval(100);
-    connect(followDelay_, &QTimer::timeout, this, [this] { Follow(); });
-    connect(watcher_, &QFileSystemWatcher::fileChanged, followDelay_, qOverload<>(&QTimer::start));
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, followDelay_,
-            qOverload<>(&QTimer::start));
-    copiesDue_->setSingleShot(true);
-    connect(copiesDue_, &QTimer::timeout, followDelay_, qOverload<>(&QTimer::start));
+TDataFileFollower::TDataFileFollower(TWordListStore& store, TCopyMerge& merge, QObject* parent)
+    : QObject(parent), store_(store), merge_(merge), watcher_(new QFileSystemWatcher(this)),
+      followDelay_(new TClockTimer(this)), copiesDue_(new TClockTimer(this)) {
+    connect(followDelay_, &TClockTimer::Due, this, [this] { Follow(); });
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { FollowSoon(); });
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { FollowSoon(); });
+    connect(copiesDue_, &TClockTimer::Due, this, [this] { FollowSoon(); });
+}
+
+void TDataFileFollower::FollowSoon() {
+    followDelay_->Start(kFollowDelay);
 }
 
 void TDataFileFollower::Start() {
     Watch();
     // A file still being written is read again once it has settled.
     if (store_.Reading() == TWordListStore::TReading::Changing)
-        followDelay_->start();
+        FollowSoon();
     const std::string recordsNotice = RecordsNotice(store_.RecordsApplied());
     Tell(recordsNotice);
     RunHandler([&] { MergeConflictCopies(recordsNotice); });
@@ -62,7 +62,7 @@ void TDataFileFollower::Follow() {
         const TWordListStore::TReading before = store_.Reading();
         const TWordListStore::TFollowing following = store_.FollowFile();
         if (following == TWordListStore::TFollowing::NotYet) {
-            followDelay_->start();
+            FollowSoon();
         } else {
             const std::string recordsNotice = following == TWordListStore::TFollowing::Followed
                                                   ? RecordsNotice(store_.RecordsApplied())
@@ -83,15 +83,14 @@ void TDataFileFollower::Follow() {
 }
 
 void TDataFileFollower::MergeConflictCopies(const std::string& recordsNotice) {
-    const TWordListStore::TMergedCopies merged = store_.MergeConflictCopies();
+    const TMergedCopies merged = merge_.MergeConflictCopies();
     if (merged.LookAgainIn)
-        copiesDue_->start(std::chrono::milliseconds(*merged.LookAgainIn) +
-                          std::chrono::milliseconds(100));
+        copiesDue_->Start(std::chrono::milliseconds(*merged.LookAgainIn) + kFollowDelay);
     // Told together, so that neither hides the other, the merge first.
     const std::string mergeNotice = MergeNotice(merged);
     if (!mergeNotice.empty())
         Tell(recordsNotice.empty() ? mergeNotice : mergeNotice + "; " + recordsNotice);
-    emit UndoableChanged(store_.UndoableMerge().has_value());
+    emit UndoableChanged(merge_.UndoableMerge().has_value());
 }
 
 void TDataFileFollower::Tell(const std::string& text) {

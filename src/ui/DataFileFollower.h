@@ -1,13 +1,15 @@
 #pragma once
 
 #include "store/WordListStore.h"
+#include "sync/CopyMerge.h"
 
 #include <QObject>
 
+#include <chrono>
 #include <string>
 
 class QFileSystemWatcher;
-class QTimer;
+class TClockTimer;
 
 // Follows data.txt while the program runs: watches the file, its folder and the
 // records of changes beside it, gathers the several notices that one
@@ -19,7 +21,7 @@ class TDataFileFollower final : public QObject {
     Q_OBJECT
 
   public:
-    TDataFileFollower(TWordListStore& store, QObject* parent);
+    TDataFileFollower(TWordListStore& store, TCopyMerge& merge, QObject* parent);
 
     // Begins following the file the store has just read: tells what the
     // records did at the reading, merges the copies, and reads a file that was
@@ -36,16 +38,22 @@ class TDataFileFollower final : public QObject {
     void Followed();
 
   private:
+    // Gathers the several notices that one replacement of the file gives.
+    static constexpr std::chrono::milliseconds kFollowDelay{100};
+
     void Watch();
+    // Follows the file once the notices have stopped coming for kFollowDelay.
+    void FollowSoon();
     void Follow();
     // Merges the copies and tells of it, after what the records did just before.
     void MergeConflictCopies(const std::string& recordsNotice);
     void Tell(const std::string& text);
 
     TWordListStore& store_;
+    TCopyMerge& merge_;
     QFileSystemWatcher* watcher_;
-    // Gathers the several notices that one replacement of the file gives.
-    QTimer* followDelay_;
+    // Both wait by the program's clock, which a test can move on.
+    TClockTimer* followDelay_;
     // A copy that could not be merged yet is looked at again.
-    QTimer* copiesDue_;
+    TClockTimer* copiesDue_;
 };

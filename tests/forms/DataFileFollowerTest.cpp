@@ -13,7 +13,7 @@ namespace {
 
 const std::string kWords = "cat = gato\r\ndog = perro\r\nhouse = casa\r\n";
 
-// The following of data.txt on its own, without a window.
+// The following of data.txt on its own, without a window, in stepped time.
 class DataFileFollowerTest : public testing::Test {
   protected:
     DataFileFollowerTest() : store(folder.File("data.txt")) {
@@ -26,9 +26,11 @@ class DataFileFollowerTest : public testing::Test {
         follower.Start();
     }
 
+    const TSteppedTime steppedTime;
     TTemporaryFolder folder;
     TWordListStore store;
-    TDataFileFollower follower{store, nullptr};
+    TCopyMerge merge{store};
+    TDataFileFollower follower{store, merge, nullptr};
     std::vector<std::string> notices;
     int followings = 0;
 };

@@ -195,6 +195,7 @@ TEST_F(DoubleClickBelowTheRowsTest, WithNothingSelectedSaysSo) {
 // The status line keeps the entry last clicked: putting the word list's
 // selection back after data.txt was replaced elsewhere is no click.
 TEST_F(ListBoxTest, AReloadOfTheWordListLeavesTheStatusLineAlone) {
+    const TSteppedTime steppedTime;
     ClickRow(*Form1().ListBox1, 1);
     ClickRow(*Form1().ListBox2, 3);
     ASSERT_EQ(StatusLine(), "dog = perro");

@@ -358,6 +358,7 @@ TEST_F(MainWindowTest, AfterADeleteNothingIsSelected) {
 // place while the program runs: the list follows, the selected entry stays
 // selected, and the next change is made to the new file.
 TEST_F(MainWindowTest, FollowsADataFileReplacedWhileItRuns) {
+    const TSteppedTime steppedTime;
     ClickRow(*Form1().ListBox1, 4);
     ASSERT_EQ(Form1().Edit2->Text(), QStringLiteral("house = casa"));
     folder.Write("data.txt.new", "ant = hormiga\r\nhouse = casa\r\n");
@@ -379,6 +380,7 @@ TEST_F(MainWindowTest, FollowsADataFileReplacedWhileItRuns) {
 // A sync tool deletes data.txt and makes it anew: no box comes out of nowhere,
 // the list stays, and the next change writes it back.
 TEST_F(MainWindowTest, ARemovedDataFileIsFollowedQuietly) {
+    const TSteppedTime steppedTime;
     std::filesystem::remove(folder.File("data.txt"));
     ASSERT_EVENTUALLY_EQ(Form1().Store().Reading() == TWordListStore::TReading::Missing, true);
     EXPECT_TRUE(boxes.empty()) << boxes.front().Text.toStdString();

@@ -7,13 +7,13 @@ namespace {
 struct TNoticeCase {
     const char* name;
     friend void PrintTo(const TNoticeCase& row, std::ostream* out) { *out << row.name; }
-    TWordListStore::TMergedCopies merged;
+    TMergedCopies merged;
     std::string notice;
 };
 
-TWordListStore::TMergedCopies Merged(std::size_t copies, std::string newestTime, std::size_t added,
-                                     std::size_t removed) {
-    TWordListStore::TMergedCopies merged;
+TMergedCopies Merged(std::size_t copies, std::string newestTime, std::size_t added,
+                     std::size_t removed) {
+    TMergedCopies merged;
     merged.Copies = copies;
     merged.NewestTime = std::move(newestTime);
     merged.Added = added;
@@ -21,22 +21,21 @@ TWordListStore::TMergedCopies Merged(std::size_t copies, std::string newestTime,
     return merged;
 }
 
-TWordListStore::TMergedCopies WithTwoForms() {
-    TWordListStore::TMergedCopies merged = Merged(1, "5 Mar", 1, 0);
+TMergedCopies WithTwoForms() {
+    TMergedCopies merged = Merged(1, "5 Mar", 1, 0);
     merged.TwoForms = {{"cat = gato", {"cat = gata", "cat = gato(el)"}}};
     return merged;
 }
 
-TWordListStore::TMergedCopies Undoable() {
-    TWordListStore::TMergedCopies merged = Merged(1, "5 Mar", 0, 1);
+TMergedCopies Undoable() {
+    TMergedCopies merged = Merged(1, "5 Mar", 0, 1);
     merged.Undoable = true;
     return merged;
 }
 
-TWordListStore::TMergedCopies WithALeftCopy(std::size_t copies) {
-    TWordListStore::TMergedCopies merged = Merged(copies, "5 Mar", copies, 0);
-    merged.Left = {{"data (conflicted copy 2026-03-05 101500).txt",
-                    TWordListStore::TLeftCopy::TWhy::Unreadable}};
+TMergedCopies WithALeftCopy(std::size_t copies) {
+    TMergedCopies merged = Merged(copies, "5 Mar", copies, 0);
+    merged.Left = {{"data (conflicted copy 2026-03-05 101500).txt", TLeftCopy::TWhy::Unreadable}};
     return merged;
 }
 

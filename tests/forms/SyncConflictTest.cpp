@@ -35,6 +35,7 @@ TEST_F(FormsTest, AConflictCopyFoundAtStartUpIsMergedAndTheLearnerIsToldOnce) {
 }
 
 TEST_F(FormsTest, AConflictCopyThatAppearsWhileTheProgramRunsIsMergedAtOnce) {
+    const TSteppedTime steppedTime;
     WriteFiles(kWords);
     Start();
     folder.Write("data (conflicted copy 2026-12-21 071500).txt.part", kWords + "zebra = cebra\r\n");
@@ -76,6 +77,7 @@ class SyncedFormsTest : public FormsTest {
     }
 
     TTemporaryFolder state;
+    const TSteppedTime steppedTime;
 };
 
 TEST_F(SyncedFormsTest, ADeleteMadeOnTheOtherComputerWhileTheProgramRunsIsMadeHereToo) {

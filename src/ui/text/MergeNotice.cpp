@@ -16,7 +16,7 @@ std::string Quoted(const std::string& line) {
     return "\"" + line + "\"";
 }
 
-std::string Merged(const TWordListStore::TMergedCopies& merged) {
+std::string Merged(const TMergedCopies& merged) {
     std::string notice;
     const std::string deleted =
         Terms(merged.Removed) + " deleted there " + Was(merged.Removed) + " taken out";
@@ -51,9 +51,9 @@ std::string Merged(const TWordListStore::TMergedCopies& merged) {
 
 } // namespace
 
-std::string MergeNotice(const TWordListStore::TMergedCopies& merged) {
+std::string MergeNotice(const TMergedCopies& merged) {
     std::string notice = merged.Copies > 0 ? Merged(merged) : "";
-    for (const TWordListStore::TLeftCopy& left : merged.Left)
+    for (const TLeftCopy& left : merged.Left)
         notice +=
             (notice.empty() ? "" : "; ") + left.Name + " was left as it is: " + LeftCopyText(left);
     return notice;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/WordListStore.h"
+#include "sync/CopyMerge.h"
 
 #include <cstddef>
 #include <string>
@@ -12,7 +12,7 @@
 // added and 1 term deleted there was taken out (sync conflict of 21 Dec 06:01)",
 // the terms edited in two ways named, and each copy left with its reason.
 // Empty where there is nothing to tell.
-std::string MergeNotice(const TWordListStore::TMergedCopies& merged);
+std::string MergeNotice(const TMergedCopies& merged);
 
 // Of what the records of changes did when the list was read or followed.
 // Empty where they did nothing.

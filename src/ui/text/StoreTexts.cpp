@@ -71,8 +71,8 @@ std::string LockWarningText(const std::string& fileName) {
            "read permission to have it locked";
 }
 
-std::string LeftCopyText(const TWordListStore::TLeftCopy& left) {
-    using TWhy = TWordListStore::TLeftCopy::TWhy;
+std::string LeftCopyText(const TLeftCopy& left) {
+    using TWhy = TLeftCopy::TWhy;
     switch (left.Why) {
     case TWhy::NulByte:
         return "it holds a NUL byte, as a damaged file or one saved as UTF-16 does, so its terms "

@@ -2,6 +2,7 @@
 
 #include "store/ChangeRefused.h"
 #include "store/WordListStore.h"
+#include "sync/CopyMerge.h"
 
 #include <string>
 
@@ -13,4 +14,4 @@ std::string ReadingWarningText(const TWordListStore::TReadingWarning& warning);
 // For a folder that may be written but not read, so that it cannot be locked.
 std::string LockWarningText(const std::string& fileName);
 // Why a conflict copy was left where it is, as the status line says it.
-std::string LeftCopyText(const TWordListStore::TLeftCopy& left);
+std::string LeftCopyText(const TLeftCopy& left);
