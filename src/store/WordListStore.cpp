@@ -272,7 +272,7 @@ std::size_t TWordListStore::Save(TChange change) {
 
 bool TWordListStore::PutListInPlace(const TFolderLock& lock, const TPatience& patience) {
     for (int round = 1;; ++round) {
-        const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
+        const TPutInPlace put = PutInPlace(fileName_, list_.Parts(), stamp_, steps_);
         if (put.Done) {
             stamp_ = ownStamp_ = put.Written;
             listAheadOfFile_ = false;
@@ -310,7 +310,7 @@ TWordListStore::TFollowing TWordListStore::FollowFile() {
 
 void TWordListStore::SaveWhatTheRecordsChanged() {
     try {
-        if (const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_); put.Done) {
+        if (const TPutInPlace put = PutInPlace(fileName_, list_.Parts(), stamp_, steps_); put.Done) {
             stamp_ = put.Written;
             listAheadOfFile_ = false;
         }
@@ -535,7 +535,7 @@ void TWordListStore::MergeCopiesLocked(const std::filesystem::path& file, TMerge
                 // same, only it cannot be undone here.
             }
         }
-        const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
+        const TPutInPlace put = PutInPlace(fileName_, list_.Parts(), stamp_, steps_);
         if (!put.Done) {
             // Another program put its version in place meanwhile: the copies
             // stay, and are merged into that one in a moment.
