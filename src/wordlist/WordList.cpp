@@ -431,7 +431,7 @@ void TWordList::DeleteAt(std::size_t index) {
 std::size_t TWordList::BlockOf(std::size_t index) const {
     constexpr std::size_t kSteps = 4;
     const std::size_t blocks = blocks_.size();
-    std::size_t block = std::min(blocks - 1, index / (Count() / blocks + 1));
+    std::size_t block = std::min(blocks - 1, index * blocks / Count());
     for (std::size_t step = 0; step < kSteps; ++step) {
         if (firstLines_[block] > index)
             --block;
