@@ -166,37 +166,75 @@ bool TWordList::AdoptIfSorted(std::string& text) {
 }
 
 // The blocks view the text, each a run of whole lines that ends just after a
-// LF: every line ends in CR LF. Each finds where its lines begin on a core of
-// its own.
-void TWordList::Adopt(std::string text) {
-    const auto buffer = std::make_shared<const std::string>(std::move(text));
-    const std::string_view all(*buffer);
+// LF: every line ends in CR LF. Where their lines begin is written into one
+// array for all, each block's part on a core of its own, from the line starts
+// where the load knows them, or else by a look for each LF.
+void TWordList::Adopt(std::string text, std::span<const std::size_t> lineStarts) {
+    auto loaded = std::make_shared<TLoadedLines>();
+    loaded->Bytes = std::move(text);
+    const std::string_view all(loaded->Bytes);
     std::vector<std::size_t> blockStarts = {0};
     while (blockStarts.back() < all.size()) {
         const std::size_t lineFeed = all.find('\n', blockStarts.back() + kBlockBytes - 1);
         blockStarts.push_back(lineFeed == std::string_view::npos ? all.size() : lineFeed + 1);
     }
     const std::size_t blocks = blockStarts.size() - 1;
-    blocks_.resize(blocks);
+    const auto bytesOf = [&](std::size_t block) {
+        return all.substr(blockStarts[block], blockStarts[block + 1] - blockStarts[block]);
+    };
+    const auto firstLineAt = [&](std::size_t offset) {
+        return static_cast<std::size_t>(
+            std::lower_bound(lineStarts.begin(), lineStarts.end(), offset) - lineStarts.begin());
+    };
     const std::size_t pieces = std::min(blocks, PiecesFor(all.size()));
-    RunParts(pieces, [&](std::size_t piece) {
-        for (std::size_t block = blocks * piece / pieces; block < blocks * (piece + 1) / pieces;
-             ++block) {
-            const std::string_view bytes =
-                all.substr(blockStarts[block], blockStarts[block + 1] - blockStarts[block]);
-            std::vector<std::uint32_t> starts;
-            starts.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
-                           1);
-            starts.push_back(0);
+    const auto eachBlock = [&](const auto& work) {
+        RunParts(pieces, [&](std::size_t piece) {
+            for (std::size_t block = blocks * piece / pieces; block < blocks * (piece + 1) / pieces;
+                 ++block)
+                work(block);
+        });
+    };
+
+    std::vector<std::size_t> firstLines(blocks + 1, 0);
+    eachBlock([&](std::size_t block) {
+        const std::string_view bytes = bytesOf(block);
+        firstLines[block + 1] =
+            lineStarts.empty()
+                ? static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'))
+                : firstLineAt(blockStarts[block + 1]) - firstLineAt(blockStarts[block]);
+    });
+    for (std::size_t block = 0; block < blocks; ++block)
+        firstLines[block + 1] += firstLines[block];
+    // Each block's starts end in its size, one more than its lines.
+    const auto startsAt = [&](std::size_t block) { return firstLines[block] + block; };
+    std::vector<std::uint32_t>& starts = loaded->Starts;
+    starts.reserve(startsAt(blocks));
+    AdviseLargePages(starts.data(), starts.capacity() * sizeof(std::uint32_t));
+    FaultInOnAllCores(starts.data(), startsAt(blocks) * sizeof(std::uint32_t));
+    starts.resize(startsAt(blocks));
+    eachBlock([&](std::size_t block) {
+        const std::string_view bytes = bytesOf(block);
+        std::uint32_t* next = starts.data() + startsAt(block);
+        *next++ = 0;
+        if (lineStarts.empty()) {
             for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
                  at = bytes.find('\n', at + 1))
-                starts.push_back(static_cast<std::uint32_t>(at + 1));
-            blocks_[block] = std::make_shared<TLineBlock>(buffer, bytes, std::move(starts));
+                *next++ = static_cast<std::uint32_t>(at + 1);
+        } else {
+            for (std::size_t line = firstLines[block] + 1; line < firstLines[block + 1]; ++line)
+                *next++ = static_cast<std::uint32_t>(lineStarts[line] - blockStarts[block]);
+            *next = static_cast<std::uint32_t>(bytes.size());
         }
     });
-    firstLines_.resize(blocks + 1);
+    const std::shared_ptr<const TLoadedLines> shared = std::move(loaded);
+    std::vector<std::shared_ptr<TLineBlock>> lineBlocks(blocks);
     for (std::size_t block = 0; block < blocks; ++block)
-        firstLines_[block + 1] = firstLines_[block] + blocks_[block]->Count();
+        lineBlocks[block] = std::make_shared<TLineBlock>(
+            shared, bytesOf(block),
+            std::span(shared->Starts)
+                .subspan(startsAt(block), startsAt(block + 1) - startsAt(block)));
+    blocks_ = std::move(lineBlocks);
+    firstLines_ = std::move(firstLines);
 }
 
 void TWordList::SortAndAdopt(std::string text) {
@@ -326,16 +364,17 @@ void TWordList::SortAndAdopt(std::string text) {
                 __builtin_prefetch(text.data() + std::min(ahead + kUsualLineBytes, text.size()));
             }
             const std::string_view line = lineOf(records[index]);
+            // The record has served: its line's start takes its place.
+            records[index] = at;
             std::memcpy(sorted.data() + at, line.data(), line.size());
             std::memcpy(sorted.data() + at + line.size(), kLineBreak.data(), kLineBreak.size());
             at += line.size() + kLineBreak.size();
         }
     });
-    // The unsorted text and the records have served, and give their room back
-    // before the blocks take theirs.
+    // The unsorted text has served, and gives its room back before the blocks
+    // take theirs.
     std::string().swap(text);
-    std::vector<std::size_t>().swap(records);
-    Adopt(std::move(sorted));
+    Adopt(std::move(sorted), records);
 }
 
 void TWordList::Save(const std::string& fileName) const {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,8 +89,9 @@ class TWordList final {
     static std::vector<std::size_t> PartStarts(std::string_view text, std::size_t parts);
     bool AdoptIfSorted(std::string& text);
     void SortAndAdopt(std::string text);
-    // Makes the text, each of its lines followed by CR LF and in order, the list.
-    void Adopt(std::string text);
+    // Makes the text, each of its lines followed by CR LF and in order, the
+    // list; lineStarts, where given, holds where each line begins.
+    void Adopt(std::string text, std::span<const std::size_t> lineStarts = {});
 
     std::vector<std::shared_ptr<TLineBlock>> blocks_;
     // firstLines_[b] is the index of the first line of block b; the last element is Count().
