@@ -47,12 +47,13 @@ struct TPutInPlace {
     TFileStamp Written;
 };
 
-// Puts the bytes, the parts one after another, in the place of the file so that, whatever happens
-// meanwhile (a crash, a full disk), the file holds either its old content or the new one, whole.
-// The bytes go to a temporary file of the program's own in the same folder, reach the disk, and
-// that file then takes the old one's place, in one step that also shows which file it replaced.
-// With an expected version (a stamp that does not exist standing for no file), only that version is
-// replaced.
+// Puts the bytes, the parts one after another, in the place of the file so
+// that, whatever happens meanwhile (a crash, a full disk), the file holds either
+// its old content or the new one, whole. The bytes go to a temporary file of the
+// program's own in the same folder, reach the disk, and that file then takes the
+// old one's place, in one step that also shows which file it replaced. With an
+// expected version (a stamp that does not exist standing for no file), only
+// that version is replaced.
 //
 // A file with more than one name (hard links) is rewritten in place instead, so
 // that every name still leads to the same file: a whole copy of the old content

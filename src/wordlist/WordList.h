@@ -18,8 +18,8 @@
 //
 // A copy shares the blocks, and costs a pointer for each: it is a snapshot that
 // no later change of either list alters, since a block that another list holds
-// is copied before it is changed. A copy may be read on one thread while the
-// list it came from is changed on another.
+// is copied before it is changed. A copy made on the thread that changes the
+// list may be read on another thread while the list goes on changing.
 class TWordList final {
   public:
     TWordList();
@@ -74,7 +74,7 @@ class TWordList final {
     std::vector<std::string_view> Parts() const;
     // The size of the file form.
     std::size_t Bytes() const;
-    // The file form as one string.
+    // The file form as one string: a copy of every byte, for what needs it whole.
     std::string Text() const;
 
   private:
