@@ -132,7 +132,7 @@ int main() {
         TWordListStore store(data.string());
         store.SetSync({"AAAAAAAA", std::nullopt});
         store.Load();
-        const auto listBytes = static_cast<long long>(store.List().Text().size());
+        const auto listBytes = static_cast<long long>(store.List().Bytes());
         ResetPeak();
         const long long before = MemoryBytes("VmRSS");
         const auto start = std::chrono::steady_clock::now();

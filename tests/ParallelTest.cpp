@@ -5,36 +5,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <limits>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 namespace {
-
-// Moves up and down, by a byte, by a line's width and by more than a part, of
-// a few mebibytes, so that they are split among the cores, each compared with
-// one memmove of the same bytes.
-TEST(MoveBytesTest, MovesAsOneMemmoveWould) {
-    std::mt19937 random(14);
-    std::string text(9 * 1024 * 1024, ' ');
-    for (char& c : text)
-        c = static_cast<char>(random());
-    for (const std::size_t shift : {1u, 2u, 31u, 4096u, 3u * 1024 * 1024}) {
-        for (const bool down : {true, false}) {
-            const std::size_t count = text.size() - shift - random() % 1024;
-            const std::size_t low = random() % (text.size() - count - shift + 1);
-            const std::size_t from = down ? low + shift : low;
-            const std::size_t to = down ? low : low + shift;
-            std::string expected = text;
-            std::memmove(expected.data() + to, expected.data() + from, count);
-            MoveBytes(text.data(), from, to, count);
-            ASSERT_TRUE(text == expected) << "shift " << shift << (down ? " down" : " up");
-        }
-    }
-}
 
 // A text of several mebibytes is searched in pieces: the first occurrence is
 // found wherever it lies, in the first piece, at a piece's edge or in the last

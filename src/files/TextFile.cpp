@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/sendfile.h>
@@ -43,17 +44,26 @@ class TFileDescriptor final {
     int fd_;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
+bool WriteAll(int fd, const std::vector<std::string_view>& parts) {
+    for (std::string_view bytes : parts) {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+std::size_t SizeOf(const std::vector<std::string_view>& parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts)
+        size += part.size();
+    return size;
 }
 
 // Makes the file at `to` a byte for byte copy of the one at `from`, from the
@@ -243,7 +253,8 @@ bool PutTemporaryInPlace(TTemporaryFile& temporary, const fs::path& target,
 
 // Rewrites a file with more than one name in place, keeping a whole copy of its
 // old content beside it until the new content is on disk.
-TFileStamp RewriteInPlace(const fs::path& target, const fs::path& folder, std::string_view content,
+TFileStamp RewriteInPlace(const fs::path& target, const fs::path& folder,
+                          const std::vector<std::string_view>& content,
                           const std::string& fileName) {
     TFileDescriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC));
     if (!file.IsOpen())
@@ -259,7 +270,7 @@ TFileStamp RewriteInPlace(const fs::path& target, const fs::path& folder, std::s
         SyncFolder(folder);
     }
     const bool written = ::lseek(file.Get(), 0, SEEK_SET) == 0 && WriteAll(file.Get(), content) &&
-                         ::ftruncate(file.Get(), static_cast<off_t>(content.size())) == 0 &&
+                         ::ftruncate(file.Get(), static_cast<off_t>(SizeOf(content))) == 0 &&
                          ::fsync(file.Get()) == 0;
     if (!written) {
         // Shrinking back to the old size needs no new room on a full disk.
@@ -319,7 +330,7 @@ std::string ReadWholeFile(const std::string& fileName) {
     return ReadFileWithStamp(fileName).Bytes;
 }
 
-TPutInPlace PutInPlace(const std::string& fileName, std::string_view content,
+TPutInPlace PutInPlace(const std::string& fileName, const std::vector<std::string_view>& content,
                        const std::optional<TFileStamp>& expected, const TFileSteps& steps) {
     const fs::path target = FileBehindLinks(fileName);
     const fs::path folder = FolderOf(target);
@@ -367,7 +378,8 @@ TPutInPlace PutInPlace(const std::string& fileName, std::string_view content,
     return {true, inPlace.SameContentAs(written) ? inPlace : written};
 }
 
-void ReplaceFileAtomically(const std::string& fileName, std::string_view content) {
+void ReplaceFileAtomically(const std::string& fileName,
+                           const std::vector<std::string_view>& content) {
     PutInPlace(fileName, content, std::nullopt);
 }
 

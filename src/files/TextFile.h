@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The moments in a reading or a save at which another program, one that takes no
 // lock, may change the file under the program's feet.
@@ -33,8 +34,9 @@ struct TFileContent {
 };
 
 // Reads the whole of a regular file, into a string with room for an eighth more
-// behind the content, so that the text can grow in place for a while. The stamp
-// is taken from the open file before and after the reading.
+// behind the content, so that a file that grows while it is read is taken in
+// without a copy. The stamp is taken from the open file before and after the
+// reading.
 // Throws EFileError("Cannot open file <fileName>").
 TFileContent ReadFileWithStamp(const std::string& fileName, const TFileSteps& steps = {});
 std::string ReadWholeFile(const std::string& fileName);
@@ -48,12 +50,13 @@ struct TPutInPlace {
     TFileStamp Written;
 };
 
-// Puts the bytes in the place of the file so that, whatever happens meanwhile (a
-// crash, a full disk), the file holds either its old content or the new one,
-// whole. The bytes go to a temporary file of the program's own in the same
-// folder, reach the disk, and that file then takes the old one's place, in one
-// step that also shows which file it replaced. With an expected version (a stamp
-// that does not exist standing for no file), only that version is replaced.
+// Puts the bytes, the parts one after another, in the place of the file so
+// that, whatever happens meanwhile (a crash, a full disk), the file holds either
+// its old content or the new one, whole. The bytes go to a temporary file of the
+// program's own in the same folder, reach the disk, and that file then takes the
+// old one's place, in one step that also shows which file it replaced. With an
+// expected version (a stamp that does not exist standing for no file), only
+// that version is replaced.
 //
 // A file with more than one name (hard links) is rewritten in place instead, so
 // that every name still leads to the same file: a whole copy of the old content
@@ -64,10 +67,11 @@ struct TPutInPlace {
 // permission, one this user may not write, a folder that may not be written, or
 // a target that is not a regular file is refused and left untouched.
 // Throws EFileError("Cannot create file <fileName>").
-TPutInPlace PutInPlace(const std::string& fileName, std::string_view content,
+TPutInPlace PutInPlace(const std::string& fileName, const std::vector<std::string_view>& content,
                        const std::optional<TFileStamp>& expected, const TFileSteps& steps = {});
 // Replaces whatever version the file holds.
-void ReplaceFileAtomically(const std::string& fileName, std::string_view content);
+void ReplaceFileAtomically(const std::string& fileName,
+                           const std::vector<std::string_view>& content);
 
 // The file that a save of this name writes: the name itself or, for a symbolic
 // link, the file it leads to; and the folder of that file.

@@ -188,7 +188,7 @@ void TReview::PlanDay(const TWordList& list, std::int64_t today) {
         std::size_t Learned = 0;
     };
     const std::size_t count = list.Count();
-    std::vector<TPart> parts(std::max<std::size_t>(1, PartsFor(list.Text().size())));
+    std::vector<TPart> parts(std::max<std::size_t>(1, PartsFor(list.Bytes())));
     RunParts(parts.size(), [&](std::size_t p) {
         TPart& part = parts[p];
         const std::size_t begin = count * p / parts.size();

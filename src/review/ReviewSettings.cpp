@@ -58,5 +58,5 @@ void TReviewSettings::Write(const std::filesystem::path& listFolder) const {
     const std::string text =
         std::string("retention=") + retention + "\n" + "new-per-day=" + std::to_string(NewPerDay) +
         "\n" + "new-order=" + (NewOrder == TNewOrder::Random ? "random" : "list") + "\n";
-    ReplaceFileAtomically((listFolder / kFileName).string(), text);
+    ReplaceFileAtomically((listFolder / kFileName).string(), {text});
 }

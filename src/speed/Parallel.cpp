@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <mutex>
-#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -175,40 +173,4 @@ std::size_t FindFirstByte(std::string_view text, char byte) {
             found[piece] = start + at;
     });
     return *std::min_element(found.begin(), found.end());
-}
-
-void MoveBytes(char* data, std::size_t from, std::size_t to, std::size_t count) {
-    const std::size_t parts = PartsFor(count);
-    const std::size_t shift = from > to ? from - to : to - from;
-    if (parts == 1 || shift == 0 || shift > count / parts) {
-        std::memmove(data + to, data + from, count);
-        return;
-    }
-    // The move is cut into parts of its destination, each moved on a thread of
-    // its own. Each part's source reaches a shift's width into the destination
-    // of its neighbour (the next one for a move down, the one before for a move
-    // up), which that neighbour may overwrite first: those bytes are put aside
-    // before the parts start, and each part writes them last, into its own run.
-    const auto partStart = [&](std::size_t part) { return to + count / parts * part; };
-    const auto partEnd = [&](std::size_t part) {
-        return part + 1 == parts ? to + count : partStart(part + 1);
-    };
-    const bool down = from > to;
-    std::string asideBytes(parts * shift, '\0');
-    for (std::size_t part = 0; part < parts; ++part) {
-        const std::size_t aside = down ? partEnd(part) : partStart(part) - shift;
-        std::memcpy(asideBytes.data() + part * shift, data + aside, shift);
-    }
-    RunParts(parts, [&](std::size_t part) {
-        const std::size_t start = partStart(part);
-        const std::size_t length = partEnd(part) - start;
-        const char* const aside = asideBytes.data() + part * shift;
-        if (down) {
-            std::memmove(data + start, data + start + shift, length - shift);
-            std::memcpy(data + start + length - shift, aside, shift);
-        } else {
-            std::memmove(data + start + shift, data + start, length - shift);
-            std::memcpy(data + start, aside, shift);
-        }
-    });
 }

@@ -23,7 +23,3 @@ void RunParts(std::size_t parts, const std::function<void(std::size_t)>& work);
 // A large text is searched in pieces on several cores: a check for a NUL byte
 // in a word list read at start-up is then no longer a pass of its own on one.
 std::size_t FindFirstByte(std::string_view text, char byte);
-
-// Moves count bytes from data + from to data + to, as memmove does: the two
-// runs may overlap. A large move is split among the cores.
-void MoveBytes(char* data, std::size_t from, std::size_t to, std::size_t count);

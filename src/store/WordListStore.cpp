@@ -297,7 +297,7 @@ void TWordListStore::StartSave(std::shared_ptr<const TFolderLock> lock) {
     save_.Start(
         [fileName = fileName_, list = list_, stamp = stamp_, steps = steps_,
          lock = std::move(lock)] {
-            const TPutInPlace put = PutInPlace(fileName, list.Text(), stamp, steps);
+            const TPutInPlace put = PutInPlace(fileName, list.Parts(), stamp, steps);
             // Under the lock no other copy is saving, so a temporary file of
             // ours left in the folder belongs to a save that was killed.
             if (put.Done && lock->Held())
@@ -425,7 +425,8 @@ TWordListStore::TFollowing TWordListStore::FollowFile() {
 
 void TWordListStore::SaveWhatTheRecordsChanged() {
     try {
-        if (const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_); put.Done) {
+        if (const TPutInPlace put = PutInPlace(fileName_, list_.Parts(), stamp_, steps_);
+            put.Done) {
             stamp_ = put.Written;
             listAheadOfFile_ = false;
         }
@@ -497,7 +498,7 @@ bool TWordListStore::SameStampMayHideAChange(const TFileStamp& current) const {
         return false;
     try {
         const TFileContent content = ReadFileWithStamp(fileName_, steps_);
-        return !(content.Stamp == current) || content.Bytes != list_.Text();
+        return !(content.Stamp == current) || !list_.HasText(content.Bytes);
     } catch (const EFileError&) {
         return true;
     }
@@ -566,7 +567,7 @@ TWordListStore::RewriteNewest(const std::function<bool(TRewrite&)>& change) {
         return TRewritten::NotReadWhole;
     if (!changed || (!listAheadOfFile_ && unsaved_.empty()))
         return TRewritten::InPlace;
-    const TPutInPlace put = PutInPlace(fileName_, list_.Text(), stamp_, steps_);
+    const TPutInPlace put = PutInPlace(fileName_, list_.Parts(), stamp_, steps_);
     if (!put.Done) {
         FollowLocked(patience.Left(), lock);
         return TRewritten::Superseded;

@@ -83,7 +83,9 @@ TCopyUnion UniteWithCopy(std::string_view listText, const std::filesystem::path&
                 content.Bytes.erase(content.Bytes.find_last_of("\r\n") + 1);
             TWordList sorted;
             sorted.LoadText(std::move(content.Bytes));
-            TTextLines sortedLines(sorted.Text());
+            const std::string sortedText = sorted.Text();
+            sorted.Clear();
+            TTextLines sortedLines(sortedText);
             united.Lines = unite(sortedLines, false);
         }
         if (!TFileStamp::OfFile(copyFile).SameContentAs(united.CopyStamp))

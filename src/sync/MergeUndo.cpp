@@ -36,7 +36,7 @@ void TMergeUndo::Keep(std::int64_t nowMs, const std::string& copyTime,
     std::string text = copyTime + "\n";
     for (const std::string& line : takenOut)
         text += line + "\n";
-    ReplaceFileAtomically((folder_ / (std::to_string(nowMs) + ".txt")).string(), text);
+    ReplaceFileAtomically((folder_ / (std::to_string(nowMs) + ".txt")).string(), {text});
 }
 
 std::optional<TMergeUndo::TKept> TMergeUndo::Newest(std::int64_t nowMs) const {

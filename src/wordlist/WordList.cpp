@@ -24,18 +24,10 @@ constexpr std::string_view kLineBreak = "\r\n";
 // Bytes that can never be part of a stored line: the file form would split or end it there.
 constexpr std::string_view kLineEnders("\r\n\0", 3);
 
-// The line that holds the offset, looked for from the line of the last find on:
-// finds come in text order and mostly close together, so the search gallops
-// forward before it halves.
-std::vector<std::size_t>::const_iterator
-LastStartAtOrBefore(std::vector<std::size_t>::const_iterator from,
-                    std::vector<std::size_t>::const_iterator end, std::size_t offset) {
-    std::ptrdiff_t step = 1;
-    while (step < end - from && from[step] <= offset)
-        step *= 2;
-    const auto limit = step < end - from ? from + step : end;
-    return std::upper_bound(from + step / 2, limit, offset) - 1;
-}
+// A loaded list is cut into blocks of about this many bytes, and a block that
+// edits grow to twice as many is cut in two: an edit moves at most a block's
+// bytes, and a list of ten million lines is a few hundred blocks.
+constexpr std::size_t kBlockBytes = 512 * 1024;
 
 // The line that begins at the offset. It ends at the first CR or LF, or at the
 // NUL behind the text's last byte: the text holds no NUL of its own, since a
@@ -98,7 +90,7 @@ void SortRecords(std::size_t* first, std::size_t* last, int lowBit, const TBefor
 
 } // namespace
 
-TWordList::TWordList() : starts_{0} {}
+TWordList::TWordList() : firstLines_{0} {}
 
 void TWordList::Load(const std::string& fileName) {
     Clear();
@@ -110,7 +102,7 @@ void TWordList::LoadText(std::string text) {
     if (const std::size_t nul = FindFirstByte(text, '\0'); nul != std::string::npos)
         text.resize(nul);
     if (!AdoptIfSorted(text))
-        SortAndAdopt(text);
+        SortAndAdopt(std::move(text));
 }
 
 // Where each part of the text begins when it is cut into parts of whole lines,
@@ -128,9 +120,8 @@ std::vector<std::size_t> TWordList::PartStarts(std::string_view text, std::size_
 
 // A file this program saved is already in its final form: sorted, CR LF after
 // every line. It becomes the list as it is, without a copy. The text is looked
-// at in pieces, on several cores: first each piece checks its lines and their
-// breaks, and stops at the first fault, so that a file out of order costs
-// little; then each piece counts its lines, and writes their starts in place.
+// at in pieces, on several cores: each piece checks its lines and their breaks,
+// and stops at the first fault, so that a file out of order costs little.
 bool TWordList::AdoptIfSorted(std::string& text) {
     const std::size_t pieces = PiecesFor(text.size());
     const std::vector<std::size_t> pieceStarts = PartStarts(text, pieces);
@@ -170,33 +161,83 @@ bool TWordList::AdoptIfSorted(std::string& text) {
         before = lastLine[index];
     }
 
-    // Every line ends in CR LF, so a line begins after each LF.
-    std::vector<std::size_t> firstIndex(pieces + 1, 0);
-    RunParts(pieces, [&](std::size_t index) {
-        const std::string_view lines = piece(index);
-        firstIndex[index + 1] =
-            static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n'));
-    });
-    for (std::size_t index = 1; index <= pieces; ++index)
-        firstIndex[index] += firstIndex[index - 1];
-    std::vector<std::size_t> starts;
-    starts.reserve(firstIndex[pieces] + firstIndex[pieces] / 8 + 1);
-    AdviseLargePages(starts.data(), starts.capacity() * sizeof(std::size_t));
-    starts.resize(firstIndex[pieces] + 1);
-    RunParts(pieces, [&](std::size_t index) {
-        std::size_t at = pieceStarts[index];
-        for (std::size_t line = firstIndex[index]; line < firstIndex[index + 1]; ++line) {
-            starts[line] = at;
-            at = text.find('\n', at) + 1;
-        }
-    });
-    starts.back() = text.size();
-    text_ = std::move(text);
-    starts_ = std::move(starts);
+    Adopt(std::move(text));
     return true;
 }
 
-void TWordList::SortAndAdopt(const std::string& text) {
+// The blocks view the text, each a run of whole lines that ends just after a
+// LF: every line ends in CR LF. Where their lines begin is written into one
+// array for all, each block's part on a core of its own, from the line starts
+// where the load knows them, or else by a look for each LF.
+void TWordList::Adopt(std::string text, std::span<const std::size_t> lineStarts) {
+    auto loaded = std::make_shared<TLoadedLines>();
+    loaded->Bytes = std::move(text);
+    const std::string_view all(loaded->Bytes);
+    std::vector<std::size_t> blockStarts = {0};
+    while (blockStarts.back() < all.size()) {
+        const std::size_t lineFeed = all.find('\n', blockStarts.back() + kBlockBytes - 1);
+        blockStarts.push_back(lineFeed == std::string_view::npos ? all.size() : lineFeed + 1);
+    }
+    const std::size_t blocks = blockStarts.size() - 1;
+    const auto bytesOf = [&](std::size_t block) {
+        return all.substr(blockStarts[block], blockStarts[block + 1] - blockStarts[block]);
+    };
+    const auto firstLineAt = [&](std::size_t offset) {
+        return static_cast<std::size_t>(
+            std::lower_bound(lineStarts.begin(), lineStarts.end(), offset) - lineStarts.begin());
+    };
+    const std::size_t pieces = std::min(blocks, PiecesFor(all.size()));
+    const auto eachBlock = [&](const auto& work) {
+        RunParts(pieces, [&](std::size_t piece) {
+            for (std::size_t block = blocks * piece / pieces; block < blocks * (piece + 1) / pieces;
+                 ++block)
+                work(block);
+        });
+    };
+
+    std::vector<std::size_t> firstLines(blocks + 1, 0);
+    eachBlock([&](std::size_t block) {
+        const std::string_view bytes = bytesOf(block);
+        firstLines[block + 1] =
+            lineStarts.empty()
+                ? static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'))
+                : firstLineAt(blockStarts[block + 1]) - firstLineAt(blockStarts[block]);
+    });
+    for (std::size_t block = 0; block < blocks; ++block)
+        firstLines[block + 1] += firstLines[block];
+    // Each block's starts end in its size, one more than its lines.
+    const auto startsAt = [&](std::size_t block) { return firstLines[block] + block; };
+    std::vector<std::uint32_t>& starts = loaded->Starts;
+    starts.reserve(startsAt(blocks));
+    AdviseLargePages(starts.data(), starts.capacity() * sizeof(std::uint32_t));
+    FaultInOnAllCores(starts.data(), startsAt(blocks) * sizeof(std::uint32_t));
+    starts.resize(startsAt(blocks));
+    eachBlock([&](std::size_t block) {
+        const std::string_view bytes = bytesOf(block);
+        std::uint32_t* next = starts.data() + startsAt(block);
+        *next++ = 0;
+        if (lineStarts.empty()) {
+            for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
+                 at = bytes.find('\n', at + 1))
+                *next++ = static_cast<std::uint32_t>(at + 1);
+        } else {
+            for (std::size_t line = firstLines[block] + 1; line < firstLines[block + 1]; ++line)
+                *next++ = static_cast<std::uint32_t>(lineStarts[line] - blockStarts[block]);
+            *next = static_cast<std::uint32_t>(bytes.size());
+        }
+    });
+    const std::shared_ptr<const TLoadedLines> shared = std::move(loaded);
+    std::vector<std::shared_ptr<TLineBlock>> lineBlocks(blocks);
+    for (std::size_t block = 0; block < blocks; ++block)
+        lineBlocks[block] = std::make_shared<TLineBlock>(
+            shared, bytesOf(block),
+            std::span(shared->Starts)
+                .subspan(startsAt(block), startsAt(block + 1) - startsAt(block)));
+    blocks_ = std::move(lineBlocks);
+    firstLines_ = std::move(firstLines);
+}
+
+void TWordList::SortAndAdopt(std::string text) {
     // Lines are sorted in buckets by the weights of their first two bytes: every
     // line of a bucket sorts before every line of the next, so that the buckets
     // are sorted and copied into place each on its own, with no merge after.
@@ -205,12 +246,10 @@ void TWordList::SortAndAdopt(const std::string& text) {
     const auto bucketOf = [](std::uint64_t prefix) {
         return static_cast<std::size_t>(prefix >> (64 - kBucketBits));
     };
-    // Each line is sorted as one 64-bit record, held where its start will go:
-    // its offset in the text in as few low bits as the text's size allows, and
-    // above them as much of its collation prefix after the bucket's bytes as
-    // fits. The prefix decides most comparisons without touching the lines,
-    // which lie scattered over the text; a record is no larger than the start
-    // that takes its place, so that the sort needs no memory of its own.
+    // Each line is sorted as one 64-bit record: its offset in the text in as few
+    // low bits as the text's size allows, and above them as much of its
+    // collation prefix after the bucket's bytes as fits. The prefix decides most
+    // comparisons without touching the lines, which lie scattered over the text.
     static_assert(sizeof(std::size_t) == sizeof(std::uint64_t));
     const int offsetBits = std::bit_width(text.size());
     const std::uint64_t offsetMask = (std::uint64_t{1} << offsetBits) - 1;
@@ -271,17 +310,16 @@ void TWordList::SortAndAdopt(const std::string& text) {
     bucketFirstBytes[kBuckets] = sortedBytes;
     bytes = {};
 
-    std::vector<std::size_t> starts;
-    starts.reserve(lines + lines / 8 + 1);
-    AdviseLargePages(starts.data(), starts.capacity() * sizeof(std::size_t));
-    FaultInOnAllCores(starts.data(), (lines + 1) * sizeof(std::size_t));
-    starts.resize(lines + 1);
-    starts[lines] = sortedBytes;
+    std::vector<std::size_t> records;
+    records.reserve(lines);
+    AdviseLargePages(records.data(), records.capacity() * sizeof(std::size_t));
+    FaultInOnAllCores(records.data(), lines * sizeof(std::size_t));
+    records.resize(lines);
     RunParts(parts, [&](std::size_t part) {
         std::vector<std::size_t>& next = place[part];
         eachLine(part, [&](std::string_view line, std::size_t offset) {
             const std::uint64_t prefix = CollationPrefix(line);
-            starts[next[bucketOf(prefix)]++] = recordOf(prefix, offset);
+            records[next[bucketOf(prefix)]++] = recordOf(prefix, offset);
         });
     });
     place = {};
@@ -300,12 +338,12 @@ void TWordList::SortAndAdopt(const std::string& text) {
     RunParts(runs, [&](std::size_t run) {
         std::vector<std::size_t> scratch;
         for (std::size_t bucket = pieceBuckets[run]; bucket < pieceBuckets[run + 1]; ++bucket)
-            SortRecords(starts.data() + bucketStarts[bucket],
-                        starts.data() + bucketStarts[bucket + 1], radixLowBit, before, scratch);
+            SortRecords(records.data() + bucketStarts[bucket],
+                        records.data() + bucketStarts[bucket + 1], radixLowBit, before, scratch);
     });
 
     std::string sorted;
-    sorted.reserve(sortedBytes + sortedBytes / 8);
+    sorted.reserve(sortedBytes);
     AdviseLargePages(sorted.data(), sorted.capacity());
     FaultInOnAllCores(sorted.data(), sortedBytes);
     sorted.resize(sortedBytes);
@@ -321,24 +359,26 @@ void TWordList::SortAndAdopt(const std::string& text) {
         constexpr std::size_t kUsualLineBytes = 40;
         for (std::size_t index = firstLineOf(run); index < end; ++index) {
             if (index + kLinesAhead < end) {
-                const std::size_t ahead = starts[index + kLinesAhead] & offsetMask;
+                const std::size_t ahead = records[index + kLinesAhead] & offsetMask;
                 __builtin_prefetch(text.data() + ahead);
                 __builtin_prefetch(text.data() + std::min(ahead + kUsualLineBytes, text.size()));
             }
-            const std::string_view line = lineOf(starts[index]);
+            const std::string_view line = lineOf(records[index]);
             // The record has served: its line's start takes its place.
-            starts[index] = at;
+            records[index] = at;
             std::memcpy(sorted.data() + at, line.data(), line.size());
             std::memcpy(sorted.data() + at + line.size(), kLineBreak.data(), kLineBreak.size());
             at += line.size() + kLineBreak.size();
         }
     });
-    text_ = std::move(sorted);
-    starts_ = std::move(starts);
+    // The unsorted text has served, and gives its room back before the blocks
+    // take theirs.
+    std::string().swap(text);
+    Adopt(std::move(sorted), records);
 }
 
 void TWordList::Save(const std::string& fileName) const {
-    ReplaceFileAtomically(fileName, text_);
+    ReplaceFileAtomically(fileName, Parts());
 }
 
 void TWordList::CheckStorable(std::string_view line) {
@@ -348,18 +388,28 @@ void TWordList::CheckStorable(std::string_view line) {
 
 // The first index whose line is after the given one, for an upper bound, or not
 // before it, for a lower bound: lines equal under the order lie between the two.
+// The first lines of the blocks find the block it lies in, or ends.
 std::size_t TWordList::Bound(std::string_view line, bool upper) const {
-    std::size_t low = 0;
-    std::size_t high = Count();
+    const auto beyond = [&](std::string_view other) {
+        return upper ? EntryLess(line, other) : !EntryLess(other, line);
+    };
+    const auto firstBeyond = std::partition_point(
+        blocks_.begin(), blocks_.end(),
+        [&](const std::shared_ptr<TLineBlock>& block) { return !beyond(block->Get(0)); });
+    if (firstBeyond == blocks_.begin())
+        return 0;
+    const auto block = static_cast<std::size_t>(firstBeyond - blocks_.begin()) - 1;
+    const TLineBlock& lines = *blocks_[block];
+    std::size_t low = 1;
+    std::size_t high = lines.Count();
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        const bool beyond = upper ? EntryLess(line, Get(middle)) : !EntryLess(Get(middle), line);
-        if (beyond)
+        if (beyond(lines.Get(middle)))
             high = middle;
         else
             low = middle + 1;
     }
-    return low;
+    return firstLines_[block] + low;
 }
 
 std::size_t TWordList::SortedPosition(std::string_view line) const {
@@ -377,68 +427,123 @@ std::size_t TWordList::Find(std::string_view line) const {
 
 std::size_t TWordList::Add(std::string_view line) {
     CheckStorable(line);
-    // The line may be a view into this list; it must outlive the move below.
+    // The line may be a view into this list; it must outlive the change below.
     const std::string entry(line);
     const std::size_t index = SortedPosition(entry);
-
-    const std::size_t length = entry.size() + kLineBreak.size();
-    Reserve(length, 1);
-    const std::size_t at = starts_[index];
-    const std::size_t behind = text_.size() - at;
-    text_.resize(text_.size() + length);
-    MoveBytes(text_.data(), at, at + length, behind);
-    std::memcpy(text_.data() + at, entry.data(), entry.size());
-    std::memcpy(text_.data() + at + entry.size(), kLineBreak.data(), kLineBreak.size());
-    starts_.push_back(0);
-    MoveStarts(index, index + 1);
-    starts_[index] = at;
-    AddToStarts(index + 1, static_cast<std::ptrdiff_t>(length));
+    if (blocks_.empty()) {
+        blocks_.push_back(
+            std::make_shared<TLineBlock>(std::string(), std::vector<std::uint32_t>{0}));
+        firstLines_.push_back(0);
+    }
+    const std::size_t block = index == Count() ? blocks_.size() - 1 : BlockOf(index);
+    TLineBlock& lines = OwnBlock(block);
+    lines.Insert(index - firstLines_[block], entry);
+    for (std::size_t later = block + 1; later < firstLines_.size(); ++later)
+        ++firstLines_[later];
+    if (lines.Bytes().size() > 2 * kBlockBytes && lines.Count() > 1) {
+        const std::size_t half = lines.Count() / 2;
+        const auto at = static_cast<std::ptrdiff_t>(block) + 1;
+        blocks_.insert(blocks_.begin() + at, std::make_shared<TLineBlock>(lines.SplitOff(half)));
+        firstLines_.insert(firstLines_.begin() + at, firstLines_[block] + half);
+    }
     return index;
 }
 
 void TWordList::DeleteAt(std::size_t index) {
     if (index >= Count())
         throw std::out_of_range("No entry at that index");
-    const std::size_t at = starts_[index];
-    const std::size_t length = starts_[index + 1] - at;
-    MoveBytes(text_.data(), at + length, at, text_.size() - at - length);
-    text_.resize(text_.size() - length);
-    MoveStarts(index + 1, index);
-    starts_.pop_back();
-    AddToStarts(index, -static_cast<std::ptrdiff_t>(length));
+    const std::size_t block = BlockOf(index);
+    TLineBlock& lines = OwnBlock(block);
+    lines.Erase(index - firstLines_[block]);
+    for (std::size_t later = block + 1; later < firstLines_.size(); ++later)
+        --firstLines_[later];
+    if (lines.Count() == 0) {
+        const auto at = static_cast<std::ptrdiff_t>(block);
+        blocks_.erase(blocks_.begin() + at);
+        firstLines_.erase(firstLines_.begin() + at);
+    }
 }
 
-// Moves the starts from the one at index from on to index to, as far as the
-// vector reaches, on several cores for a large list.
-void TWordList::MoveStarts(std::size_t from, std::size_t to) {
-    constexpr std::size_t kSize = sizeof(std::size_t);
-    const std::size_t count = starts_.size() - std::max(from, to);
-    MoveBytes(reinterpret_cast<char*>(starts_.data()), from * kSize, to * kSize, count * kSize);
+// Blocks hold about as many lines each, so that the block is first looked for
+// where that would put it, and a few steps from there; only a list whose
+// blocks came to differ much is halved.
+std::size_t TWordList::BlockOf(std::size_t index) const {
+    constexpr std::size_t kSteps = 4;
+    const std::size_t blocks = blocks_.size();
+    std::size_t block = std::min(blocks - 1, index * blocks / Count());
+    for (std::size_t step = 0; step < kSteps; ++step) {
+        if (firstLines_[block] > index)
+            --block;
+        else if (firstLines_[block + 1] <= index)
+            ++block;
+        else
+            return block;
+    }
+    return static_cast<std::size_t>(
+               std::upper_bound(firstLines_.begin(), firstLines_.end(), index) -
+               firstLines_.begin()) -
+           1;
 }
 
-void TWordList::AddToStarts(std::size_t first, std::ptrdiff_t delta) {
-    const std::size_t count = starts_.size() - first;
-    const std::size_t parts = PartsFor(count * sizeof(std::size_t));
-    RunParts(parts, [&](std::size_t part) {
-        const std::size_t begin = first + count / parts * part;
-        const std::size_t end =
-            part + 1 == parts ? starts_.size() : first + count / parts * (part + 1);
-        for (std::size_t i = begin; i < end; ++i)
-            starts_[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(starts_[i]) + delta);
-    });
+// The count is read from a copy of the pointer: the copy's step on the count is
+// ordered after the steps by which other threads let their copies of the block
+// go, so that their reads of it are over before it is written here, which a
+// look at use_count() alone would not ensure. Only this list makes new copies
+// of its own pointers, so none can come while the block is changed.
+TLineBlock& TWordList::OwnBlock(std::size_t block) {
+    std::shared_ptr<TLineBlock>& held = blocks_[block];
+    const std::shared_ptr<TLineBlock> look = held;
+    if (look.use_count() > 2)
+        held = std::make_shared<TLineBlock>(*look);
+    return *held;
 }
 
 void TWordList::Clear() {
-    text_ = std::string();
-    starts_.assign(1, 0);
-    starts_.shrink_to_fit();
+    blocks_ = {};
+    firstLines_.assign(1, 0);
+    firstLines_.shrink_to_fit();
 }
 
 std::string_view TWordList::Get(std::size_t index) const {
     if (index >= Count())
         throw std::out_of_range("No entry at that index");
-    return std::string_view(text_).substr(starts_[index],
-                                          starts_[index + 1] - starts_[index] - kLineBreak.size());
+    const std::size_t block = BlockOf(index);
+    return blocks_[block]->Get(index - firstLines_[block]);
+}
+
+std::vector<std::string_view> TWordList::Parts() const {
+    std::vector<std::string_view> parts;
+    parts.reserve(blocks_.size());
+    for (const std::shared_ptr<TLineBlock>& block : blocks_)
+        parts.push_back(block->Bytes());
+    return parts;
+}
+
+std::size_t TWordList::Bytes() const {
+    std::size_t bytes = 0;
+    for (const std::shared_ptr<TLineBlock>& block : blocks_)
+        bytes += block->Bytes().size();
+    return bytes;
+}
+
+std::string TWordList::Text() const {
+    std::string text;
+    text.reserve(Bytes());
+    for (const std::shared_ptr<TLineBlock>& block : blocks_)
+        text += block->Bytes();
+    return text;
+}
+
+bool TWordList::HasText(std::string_view text) const {
+    if (text.size() != Bytes())
+        return false;
+    for (const std::shared_ptr<TLineBlock>& block : blocks_) {
+        const std::string_view part = block->Bytes();
+        if (text.substr(0, part.size()) != part)
+            return false;
+        text.remove_prefix(part.size());
+    }
+    return true;
 }
 
 TRowSet TWordList::Search(std::string_view query) const {
@@ -446,15 +551,13 @@ TRowSet TWordList::Search(std::string_view query) const {
     std::vector<TRowSet::TWord> hits((Count() + TRowSet::kRowsPerWord - 1) / TRowSet::kRowsPerWord);
     if (needle.empty() || needle.find_first_of(kLineEnders) != std::string_view::npos)
         return TRowSet(Count(), std::move(hits));
-    // Each part is a run of whole lines of about the same number of bytes, and
-    // begins at a line that begins a word of the hits, which it alone writes.
-    const std::size_t parts = PiecesFor(text_.size());
+    // Each part is a run of whole lines of about the same number, and begins
+    // at a line that begins a word of the hits, which it alone writes.
+    const std::size_t parts = PiecesFor(Bytes());
     std::vector<std::size_t> firstLines(parts + 1, Count());
     for (std::size_t part = 0; part < parts; ++part) {
-        const auto line = static_cast<std::size_t>(
-            std::lower_bound(starts_.begin(), starts_.end() - 1, text_.size() / parts * part) -
-            starts_.begin());
-        firstLines[part] = std::min(Count(), line - line % TRowSet::kRowsPerWord);
+        const std::size_t line = Count() / parts * part;
+        firstLines[part] = line - line % TRowSet::kRowsPerWord;
     }
     RunParts(parts, [&](std::size_t part) {
         SearchLines(needle, firstLines[part], firstLines[part + 1], hits);
@@ -464,38 +567,29 @@ TRowSet TWordList::Search(std::string_view query) const {
 
 void TWordList::SearchLines(std::string_view needle, std::size_t first, std::size_t end,
                             std::vector<TRowSet::TWord>& hits) const {
-    if (first >= end)
-        return;
-    // One pass over the lines' text: a needle without line breaks cannot run
+    // One pass over each block's bytes: a needle without line breaks cannot run
     // across the end of a line, so each find lies inside one line.
-    const std::string_view text = std::string_view(text_).substr(0, starts_[end]);
-    std::size_t from = starts_[first];
-    auto line = starts_.cbegin() + static_cast<std::ptrdiff_t>(first);
-    const auto lastStart = starts_.cbegin() + static_cast<std::ptrdiff_t>(end);
-    for (;;) {
-        const std::size_t found = FindBytes(text.substr(from), needle);
-        if (found == std::string_view::npos)
-            return;
-        line = LastStartAtOrBefore(line, lastStart, from + found);
-        const auto index = static_cast<std::size_t>(line - starts_.cbegin());
-        hits[index / TRowSet::kRowsPerWord] |= TRowSet::TWord{1} << (index % TRowSet::kRowsPerWord);
-        from = starts_[index + 1];
+    for (std::size_t block = first < end ? BlockOf(first) : blocks_.size();
+         block < blocks_.size() && firstLines_[block] < end; ++block) {
+        const TLineBlock& lines = *blocks_[block];
+        const std::size_t base = firstLines_[block];
+        const std::size_t last = std::min(end, firstLines_[block + 1]) - base;
+        const std::string_view text = lines.Bytes().substr(0, lines.Start(last));
+        std::size_t line = std::max(first, base) - base;
+        for (std::size_t from = lines.Start(line);;) {
+            const std::size_t found = FindBytes(text.substr(from), needle);
+            if (found == std::string_view::npos)
+                break;
+            line = lines.LineHolding(line, from + found);
+            const std::size_t index = base + line;
+            hits[index / TRowSet::kRowsPerWord] |= TRowSet::TWord{1}
+                                                   << (index % TRowSet::kRowsPerWord);
+            from = lines.Start(line + 1);
+        }
     }
 }
 
 std::size_t TWordList::FindPrefix(std::string_view prefix, std::size_t start) const {
     return FindPrefixInOrder(
         Count(), [this](std::size_t index) { return Get(index); }, prefix, start);
-}
-
-// Grows the storage to an eighth more than it needs, not by doubling: a large
-// list then needs little room beyond its own size, and an edit costs a move of
-// the text anyway.
-void TWordList::Reserve(std::size_t bytes, std::size_t lines) {
-    const std::size_t textNeeded = text_.size() + bytes;
-    if (textNeeded > text_.capacity())
-        text_.reserve(textNeeded + textNeeded / 8);
-    const std::size_t startsNeeded = starts_.size() + lines;
-    if (startsNeeded > starts_.capacity())
-        starts_.reserve(startsNeeded + startsNeeded / 8);
 }

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "LineBlock.h"
 #include "RowSet.h"
 
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The sorted collection of entry lines, and its file form: Windows-1252 text,
-// each line followed by CR LF. The lines are held as exactly that file form, one
-// block of bytes in list order, so that saving writes the block as it is, a search
-// is one pass over it, and a large list costs little more memory than its file.
+// each line followed by CR LF. The lines are held as exactly that file form, in
+// blocks of a few hundred kilobytes in list order, so that saving writes the
+// blocks as they are, a search is one pass over them, and a large list costs
+// little more memory than its file. An edit changes one block.
+//
+// A copy shares the blocks, and costs a pointer for each: it is a snapshot that
+// no later change of either list alters, since a block that another list holds
+// is copied before it is changed. A copy made on the thread that changes the
+// list may be read on another thread while the list goes on changing.
 class TWordList final {
   public:
     TWordList();
@@ -46,7 +55,7 @@ class TWordList final {
     void DeleteAt(std::size_t index);
     void Clear();
 
-    std::size_t Count() const { return starts_.size() - 1; }
+    std::size_t Count() const { return firstLines_.back(); }
     // The line at the index, without its line break. Valid until the list changes.
     std::string_view Get(std::size_t index) const;
 
@@ -60,23 +69,33 @@ class TWordList final {
     // prefix under the list's order (case and accents aside); Count() when none does.
     std::size_t FindPrefix(std::string_view prefix, std::size_t start) const;
 
-    // The file form of the whole list.
-    std::string_view Text() const { return text_; }
+    // The file form of the whole list, in parts that follow each other. Valid
+    // until the list changes.
+    std::vector<std::string_view> Parts() const;
+    // The size of the file form.
+    std::size_t Bytes() const;
+    // The file form as one string: a copy of every byte, for what needs it whole.
+    std::string Text() const;
+    // Whether the file form is exactly these bytes, compared part by part.
+    bool HasText(std::string_view text) const;
 
   private:
     std::size_t Bound(std::string_view line, bool upper) const;
+    // The block that holds the line at the index.
+    std::size_t BlockOf(std::size_t index) const;
+    // The block, to be changed in place: first copied where another list holds it too.
+    TLineBlock& OwnBlock(std::size_t block);
     // Marks in the hits the lines from first to before end that hold the needle.
     void SearchLines(std::string_view needle, std::size_t first, std::size_t end,
                      std::vector<TRowSet::TWord>& hits) const;
-    void Reserve(std::size_t bytes, std::size_t lines);
-    void MoveStarts(std::size_t from, std::size_t to);
-    // Adds delta to every start from the one at first on.
-    void AddToStarts(std::size_t first, std::ptrdiff_t delta);
     static std::vector<std::size_t> PartStarts(std::string_view text, std::size_t parts);
     bool AdoptIfSorted(std::string& text);
-    void SortAndAdopt(const std::string& text);
+    void SortAndAdopt(std::string text);
+    // Makes the text, each of its lines followed by CR LF and in order, the
+    // list; lineStarts, where given, holds where each line begins.
+    void Adopt(std::string text, std::span<const std::size_t> lineStarts = {});
 
-    std::string text_;
-    // starts_[i] is where line i begins in text_; the last element is text_.size().
-    std::vector<std::size_t> starts_;
+    std::vector<std::shared_ptr<TLineBlock>> blocks_;
+    // firstLines_[b] is the index of the first line of block b; the last element is Count().
+    std::vector<std::size_t> firstLines_;
 };
