@@ -208,8 +208,22 @@ TEST_F(ListBoxTest, AReloadOfTheWordListLeavesTheStatusLineAlone) {
 
 // The rows behind an added or removed one move, wherever it was, and the
 // selection stays on its line.
+// Notes each paint of a widget.
+class TPaintCount final : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 TEST_F(ListBoxTest, RowsAddedAndRemovedAnywhereLeaveEveryRowInItsPlace) {
     TListBox& list = *Form1().ListBox1;
+    TPaintCount paintCount;
+    list.viewport()->installEventFilter(&paintCount);
     ClickRow(list, 3);
     ASSERT_EQ(StatusLine(), "dog = perro");
     const std::function<void()> changes[] = {
@@ -221,7 +235,10 @@ TEST_F(ListBoxTest, RowsAddedAndRemovedAnywhereLeaveEveryRowInItsPlace) {
         [&] { Form1().Store().Delete("0 = cero"); },
     };
     for (std::size_t change = 0; change < std::size(changes); ++change) {
+        QApplication::processEvents();
+        paintCount.paints = 0;
         changes[change]();
+        EXPECT_EVENTUALLY_EQ(paintCount.paints > 0, true) << "the rows in view are painted anew";
         const int rows = list.model()->rowCount();
         ASSERT_EQ(static_cast<std::size_t>(rows), Form1().WordList().Count())
             << "change " << change;

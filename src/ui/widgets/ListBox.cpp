@@ -55,10 +55,14 @@ TListBox::TListBox(QWidget* parent, TWordListModel& model, int itemHeight)
         &model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
         [this](const QModelIndex&, int first, int last) { ForgetSelectionIfRemoved(first, last); });
     setModel(&model);
-    // The scroll bar follows the rows: the view would only learn of them anew
-    // when the list is replaced.
-    connect(&model, &QAbstractItemModel::rowsInserted, this, [this] { updateGeometries(); });
-    connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { updateGeometries(); });
+    // The scroll bar and the rows in view follow a row added or taken out: the
+    // view would only learn of them anew when the list is replaced.
+    const auto followRows = [this] {
+        updateGeometries();
+        viewport()->update();
+    };
+    connect(&model, &QAbstractItemModel::rowsInserted, this, followRows);
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, followRows);
     setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
