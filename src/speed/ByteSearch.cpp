@@ -41,11 +41,17 @@ class TLineScan final {
         TChunkMask foundEnds = lineEnds & ~(lineEnds - finds);
         if (openLineFound_)
             foundEnds |= lineEnds & (~lineEnds + 1);
-        while (foundEnds != 0) {
+        // The batch has room for a whole chunk's lines, so that the lines go
+        // into it with no check between them.
+        std::size_t batched = batched_;
+        for (; foundEnds != 0; foundEnds &= foundEnds - 1) {
             const TChunkMask before = (foundEnds & (~foundEnds + 1)) - 1;
-            Found(line_ + static_cast<std::size_t>(__builtin_popcountll(lineEnds & before)));
-            foundEnds &= foundEnds - 1;
+            batch_[batched++] =
+                line_ + static_cast<std::size_t>(__builtin_popcountll(lineEnds & before));
         }
+        batched_ = batched;
+        if (batched_ > batch_.size() - kChunk)
+            Flush();
         if (lineEnds == 0) {
             openLineFound_ = openLineFound_ || finds != 0;
             return;
@@ -70,8 +76,7 @@ class TLineScan final {
         // The text may end in a line without a line end.
         if (openLineFound_)
             Found(line_);
-        found_(std::span(batch_.data(), batched_));
-        batched_ = 0;
+        Flush();
     }
 
   private:
@@ -89,10 +94,13 @@ class TLineScan final {
 
     void Found(std::size_t line) {
         batch_[batched_++] = line;
-        if (batched_ == batch_.size()) {
-            found_(std::span(batch_.data(), batched_));
-            batched_ = 0;
-        }
+        if (batched_ == batch_.size())
+            Flush();
+    }
+
+    void Flush() {
+        found_(std::span(batch_.data(), batched_));
+        batched_ = 0;
     }
 
     const std::string_view text_;
