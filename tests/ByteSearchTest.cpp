@@ -4,64 +4,144 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Random text over a few letters, so that needles are found often, partly
-// matched more often still, and found across every offset within a vector.
-std::string RandomText(std::mt19937& random, std::size_t length, const std::string& letters) {
-    std::string text(length, ' ');
-    for (char& c : text)
-        c = letters[random() % letters.size()];
+using TLineNumbers = std::vector<std::size_t>;
+
+// The lines found, on the widest vectors and on the base instructions.
+struct TFinds {
+    TLineNumbers widest;
+    TLineNumbers base;
+};
+
+TFinds Find(std::string_view text, std::string_view needle) {
+    TFinds finds;
+    FindLinesHolding(text, needle, [&finds](std::span<const std::size_t> found) {
+        finds.widest.insert(finds.widest.end(), found.begin(), found.end());
+    });
+    FindLinesHoldingOnBaseInstructions(text, needle, [&finds](std::span<const std::size_t> found) {
+        finds.base.insert(finds.base.end(), found.begin(), found.end());
+    });
+    return finds;
+}
+
+// The lines that a plain search of each line on its own finds.
+TLineNumbers FoundLineByLine(std::string_view text, std::string_view needle) {
+    TLineNumbers found;
+    for (std::size_t line = 0; !text.empty(); ++line) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        if (text.substr(0, end).find(needle) != std::string_view::npos)
+            found.push_back(line);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return found;
+}
+
+// Random lines over a few letters, so that needles are found often, partly
+// matched more often still, and found across every offset within a chunk;
+// some lines are longer than a chunk, some empty.
+std::string RandomLines(std::mt19937& random, const std::string& letters) {
+    std::string text;
+    for (std::size_t lines = random() % 40; lines > 0; --lines) {
+        for (std::size_t length = random() % 4 == 0 ? random() % 200 : random() % 12; length > 0;
+             --length)
+            text += letters[random() % letters.size()];
+        text += "\r\n";
+    }
     return text;
 }
 
-TEST(ByteSearchTest, FindsWhatAPlainSearchFinds) {
+std::string RandomNeedle(std::mt19937& random, const std::string& letters) {
+    static constexpr std::size_t kLengths[] = {1, 2, 3, 7};
+    std::string needle(kLengths[random() % 4], ' ');
+    for (char& c : needle)
+        c = letters[random() % letters.size()];
+    return needle;
+}
+
+TEST(ByteSearchTest, FindsTheLinesThatALineByLineSearchFinds) {
     std::mt19937 random(14);
     for (int round = 0; round < 20000; ++round) {
-        const std::string letters = round % 2 ? "ab" : "abc\xE1\r\n";
-        const std::string haystack = RandomText(random, random() % 200, letters);
-        const std::string needle = RandomText(random, 1 + random() % 12, letters);
-        // A view that starts anywhere in the text, and so at any alignment.
-        const std::size_t skip = haystack.empty() ? 0 : random() % (haystack.size() + 1);
-        const std::string_view view = std::string_view(haystack).substr(skip);
-        ASSERT_EQ(FindBytes(view, needle), view.find(needle))
-            << "needle \"" << needle << "\" in \"" << view << "\"";
-        ASSERT_EQ(FindBytesOnBaseInstructions(view, needle), view.find(needle))
-            << "needle \"" << needle << "\" in \"" << view << "\", on base instructions";
+        const std::string letters = round % 2 ? "ab" : "abc\xE1 ";
+        const std::string text = RandomLines(random, letters);
+        const std::string needle = RandomNeedle(random, letters);
+        // The text placed anywhere, and so at any alignment.
+        const std::string padded = std::string(random() % 64, 'a') + text;
+        const std::string_view view = std::string_view(padded).substr(padded.size() - text.size());
+        const TLineNumbers expected = FoundLineByLine(view, needle);
+        const TFinds finds = Find(view, needle);
+        ASSERT_EQ(finds.widest, expected) << "needle \"" << needle << "\" in \"" << text << "\"";
+        ASSERT_EQ(finds.base, expected)
+            << "needle \"" << needle << "\" in \"" << text << "\", on base instructions";
     }
 }
 
 struct TFindCase {
     const char* name;
     friend void PrintTo(const TFindCase& row, std::ostream* out) { *out << row.name; }
-    std::string haystack;
+    std::string text;
     std::string needle;
-    std::size_t found;
+    TLineNumbers found;
 };
 
-class FindBytesTest : public testing::TestWithParam<TFindCase> {};
+class FindLinesHoldingTest : public testing::TestWithParam<TFindCase> {};
 
-TEST_P(FindBytesTest, FindsTheFirstPlace) {
-    EXPECT_EQ(FindBytes(GetParam().haystack, GetParam().needle), GetParam().found);
-    EXPECT_EQ(FindBytesOnBaseInstructions(GetParam().haystack, GetParam().needle),
-              GetParam().found);
+TEST_P(FindLinesHoldingTest, FindsEachLineOnce) {
+    const TFinds finds = Find(GetParam().text, GetParam().needle);
+    EXPECT_EQ(finds.widest, GetParam().found);
+    EXPECT_EQ(finds.base, GetParam().found);
+}
+
+std::string Line(std::string line) {
+    return line + "\r\n";
+}
+
+std::string Lines(std::size_t count, const std::string& line) {
+    std::string text;
+    for (; count > 0; --count)
+        text += Line(line);
+    return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FindBytesTest,
+    Cases, FindLinesHoldingTest,
     testing::Values(
-        TFindCase{"EmptyNeedle", "abc", "", 0},
-        TFindCase{"EmptyHaystack", "", "a", std::string::npos},
-        TFindCase{"NeedleLongerThanText", "ab", "abc", std::string::npos},
-        TFindCase{"WholeText", "qzxj", "qzxj", 0},
+        TFindCase{"EmptyText", "", "a", {}},
+        TFindCase{"NeedleLongerThanText", Line("ab"), "abc", {}},
+        TFindCase{"WholeText", Line("qzxj"), "qzxj", {0}},
+        TFindCase{"LastLineWithoutLineEnd", Line("x") + "qzxj", "qzxj", {1}},
+        TFindCase{
+            "AtTextStartAndEnd", Line("qzxj") + Lines(30, "x") + Line("qzxj"), "qzxj", {0, 31}},
+        TFindCase{
+            "AtLineStartsAndEnds", Line("ab xx") + Line("xx ab") + Line("ab"), "ab", {0, 1, 2}},
         // The first and last byte match far more often than the whole needle.
-        TFindCase{"EndsMatchOnly", std::string(100, 'q') + "qzzj" + std::string(100, 'j'), "qzxj",
-                  std::string::npos},
-        TFindCase{"AtTheVeryEnd", std::string(1000, 'x') + "qzxj", "qzxj", 1000},
-        TFindCase{"JustPastAVector", std::string(33, 'x') + "ab" + std::string(40, 'x'), "ab", 33},
-        TFindCase{"BytesAboveAscii", std::string(50, '\xE1') + "\xE9\xF1", "\xE1\xE9\xF1", 49},
-        TFindCase{"FirstOfMany", "xxqzxjqzxjqzxj", "qzxj", 2}),
+        TFindCase{"EndsMatchOnly",
+                  Line(std::string(100, 'q') + "qzzj" + std::string(100, 'j')),
+                  "qzxj",
+                  {}},
+        TFindCase{"Overlapping", Line("aaaa") + Line("aa") + Line("a"), "aaa", {0}},
+        TFindCase{
+            "ManyInOneLine", Line(std::string(300, 'a')) + Line("b") + Line("ba"), "a", {0, 2}},
+        TFindCase{"EveryLine", Lines(100, "a"), "a",
+                  [] {
+                      TLineNumbers all(100);
+                      for (std::size_t i = 0; i < all.size(); ++i)
+                          all[i] = i;
+                      return all;
+                  }()},
+        TFindCase{"FarIntoALongLine",
+                  Line(std::string(150, 'x') + "qzxj") + Line("qzxj"),
+                  "qzxj",
+                  {0, 1}},
+        TFindCase{"AcrossAChunkEdge", Line(std::string(61, 'x') + "qzxj") + Line("x"), "qzxj", {0}},
+        TFindCase{
+            "LineEndAtAChunkEdge", Line(std::string(62, 'x')) + Line("ab") + Line("x"), "ab", {1}},
+        TFindCase{"NotAcrossALineEnd", Line("xa") + Line("bx"), "ab", {}},
+        TFindCase{
+            "BytesAboveAscii", Line(std::string(50, '\xE1') + "\xE9\xF1"), "\xE1\xE9\xF1", {0}},
+        TFindCase{"FirstOfMany", Line("xxqzxjqzxjqzxj") + Line("qzxj"), "qzxj", {0, 1}}),
     [](const testing::TestParamInfo<TFindCase>& info) { return std::string(info.param.name); });
 
 } // namespace

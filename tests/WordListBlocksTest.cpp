@@ -55,9 +55,17 @@ void ExpectHolds(const TWordList& list, const TLines& lines) {
     ASSERT_TRUE(list.HasText(text));
     ASSERT_FALSE(list.HasText(text.substr(0, text.size() - 1) + "x")) << "the last byte differs";
     ASSERT_FALSE(list.HasText(text + "x"));
-    const TRowSet hits = list.Search("qz");
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        ASSERT_EQ(hits.Contains(i), lines[i].find("qz") != std::string::npos) << "line " << i;
+    // Needles found in most lines, in some, in few, and whole lines at the ends.
+    const std::string middle = lines.empty() ? "" : lines[lines.size() / 2];
+    for (const std::string& needle :
+         {std::string("a"), std::string("qz"), std::string("abc"), middle.substr(0, 7),
+          lines.empty() ? "" : lines.front(), lines.empty() ? "" : lines.back()}) {
+        const TRowSet hits = list.Search(needle);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            ASSERT_EQ(hits.Contains(i),
+                      !needle.empty() && lines[i].find(needle) != std::string::npos)
+                << "needle \"" << needle << "\", line " << i;
+    }
     for (const std::string& line : {lines.front(), lines[lines.size() / 2], lines.back()})
         ASSERT_EQ(list.Get(list.Find(line)), line);
 }

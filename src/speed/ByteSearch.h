@@ -1,14 +1,24 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <span>
 #include <string_view>
 
-// The offset of the first occurrence of needle in haystack, or npos. An empty
-// needle is found at offset 0. On x86-64 the search runs on vector
-// instructions, so that a pass over a large word list for a word it does not
-// hold goes at close to the speed of memory.
-std::size_t FindBytes(std::string_view haystack, std::string_view needle);
+// Receives, in ascending order and a batch at a time, the lines that a search
+// found, each by its number from 0.
+using TLinesFound = std::function<void(std::span<const std::size_t>)>;
+
+// Hands to found every line of the text that holds the needle. Each line of the
+// text ends in LF, and the bytes after the last LF, if any, are a line too. The
+// needle must not be empty and must hold no LF, so that a find lies inside one
+// line. On x86-64 the search runs on vector instructions, a whole vector of
+// places tried at once and the lines counted by their line feeds in the same
+// pass, so that a search that finds most lines costs little more than one that
+// finds none.
+void FindLinesHolding(std::string_view text, std::string_view needle, const TLinesFound& found);
 
 // The same search on the instructions that every processor of its kind has,
 // whatever more this one has: the tests try both.
-std::size_t FindBytesOnBaseInstructions(std::string_view haystack, std::string_view needle);
+void FindLinesHoldingOnBaseInstructions(std::string_view text, std::string_view needle,
+                                        const TLinesFound& found);

@@ -1,6 +1,5 @@
 #include "LineBlock.h"
 
-#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -25,18 +24,6 @@ TLineBlock::TLineBlock(std::string bytes, std::vector<std::uint32_t> starts)
 void TLineBlock::CheckSize(std::size_t bytes) {
     if (bytes > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("Lines of 4 GiB and more cannot be held");
-}
-
-std::size_t TLineBlock::LineHolding(std::size_t from, std::size_t offset) const {
-    const std::span<const std::uint32_t> starts = Starts();
-    const auto first = starts.begin() + static_cast<std::ptrdiff_t>(from);
-    const auto end = starts.end() - 1;
-    std::ptrdiff_t step = 1;
-    while (step < end - first && first[step] <= offset)
-        step *= 2;
-    const auto limit = step < end - first ? first + step : end;
-    return static_cast<std::size_t>(std::upper_bound(first + step / 2, limit, offset) -
-                                    starts.begin() - 1);
 }
 
 // The loaded bytes are copied out with an eighth more room, so that the next

@@ -38,10 +38,6 @@ class TLineBlock final {
     }
     // Where the line begins in Bytes(); Start(Count()) is the size of Bytes().
     std::size_t Start(std::size_t index) const { return Starts()[index]; }
-    // The line that holds the byte at the offset, looked for from the line
-    // `from` on: finds come in text order and mostly close together, so the
-    // search gallops forward before it halves.
-    std::size_t LineHolding(std::size_t from, std::size_t offset) const;
 
     // The line is stored as it is: it must hold no CR, LF or NUL.
     void Insert(std::size_t index, std::string_view line);
