@@ -259,14 +259,9 @@ void TWordListStore::Save(TChange change, TWhenSaved whenSaved) {
         MakeChange(std::move(change), std::move(whenSaved));
         return;
     }
-    const TPatience patience(kPatience);
-    auto lock = std::make_shared<const TFolderLock>(SaveFolderOf(fileName_), patience.Left());
-    NoteLock(*lock);
-    if (lock->Busy())
-        throw EChangeRefused(EChangeRefused::TWhy::AnotherCopySaving, fileName_);
-    if (FollowLocked(patience.Left(), *lock) == TFollowing::NotYet)
-        throw EChangeRefused(EChangeRefused::TWhy::AnotherProgramWriting, fileName_);
-    RefuseUnlessReadWhole();
+    // A change of its own begins its rounds against other programs afresh.
+    saveRound_ = 0;
+    std::shared_ptr<const TFolderLock> lock = LockNewestFile();
     RefuseIfGone(change);
     MakeChange(std::move(change), std::move(whenSaved));
     StartSave(std::move(lock));
@@ -392,7 +387,7 @@ std::exception_ptr TWordListStore::EndSave() {
     return untold;
 }
 
-void TWordListStore::StartNextSave() {
+std::shared_ptr<const TFolderLock> TWordListStore::LockNewestFile() {
     const TPatience patience(kPatience);
     auto lock = std::make_shared<const TFolderLock>(SaveFolderOf(fileName_), patience.Left());
     NoteLock(*lock);
@@ -401,7 +396,11 @@ void TWordListStore::StartNextSave() {
     if (saveRound_ >= kSaveRounds || FollowLocked(patience.Left(), *lock) == TFollowing::NotYet)
         throw EChangeRefused(EChangeRefused::TWhy::AnotherProgramWriting, fileName_);
     RefuseUnlessReadWhole();
-    StartSave(std::move(lock));
+    return lock;
+}
+
+void TWordListStore::StartNextSave() {
+    StartSave(LockNewestFile());
 }
 
 TWordListStore::TFollowing TWordListStore::FollowFile() {

@@ -261,6 +261,11 @@ class TWordListStore final {
     void RefuseIfGone(const TChange& change) const;
     // Makes the change to the list, as one that waits for its save.
     void MakeChange(TChange change, TWhenSaved whenSaved);
+    // Takes the lock and reads the newest file, as every save begins. Throws
+    // EChangeRefused where another copy keeps the lock, where the file is
+    // still being written or another program has put its version in place
+    // during too many saves of these changes, and where it was not read whole.
+    std::shared_ptr<const TFolderLock> LockNewestFile();
     void StartSave(std::shared_ptr<const TFolderLock> lock);
     // Starts the save of the changes made while the last one ran, under a new
     // lock and to the newest file. Throws EChangeRefused as a change does.
