@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,15 +17,38 @@ struct TFinds {
     TLineNumbers base;
 };
 
-TFinds Find(std::string_view text, std::string_view needle) {
-    TFinds finds;
-    FindLinesHolding(text, needle, [&finds](std::span<const std::size_t> found) {
-        finds.widest.insert(finds.widest.end(), found.begin(), found.end());
-    });
-    FindLinesHoldingOnBaseInstructions(text, needle, [&finds](std::span<const std::size_t> found) {
-        finds.base.insert(finds.base.end(), found.begin(), found.end());
-    });
-    return finds;
+using TMarkLines = void (*)(std::string_view, std::string_view, std::span<std::uint64_t>,
+                            std::size_t);
+
+// The lines that the search marks, counted from the text's first, when the
+// text's lines begin at firstLine of bits that are already set where the
+// before pattern has them: those must stay as they were.
+TLineNumbers Marked(TMarkLines mark, std::string_view text, std::string_view needle,
+                    std::size_t firstLine) {
+    constexpr std::uint64_t kBefore = 0xA5A5A5A5A5A5A5A5;
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    std::vector<std::uint64_t> bits((firstLine + lines + 63) / 64 + 1, kBefore);
+    // The lines' own bits start clear; the bits on either side keep the pattern.
+    for (std::size_t line = firstLine; line < firstLine + lines; ++line)
+        bits[line / 64] &= ~(std::uint64_t{1} << line % 64);
+    const std::vector<std::uint64_t> untouched = bits;
+    mark(text, needle, bits, firstLine);
+    TLineNumbers found;
+    for (std::size_t line = 0; line < bits.size() * 64; ++line) {
+        const bool set = (bits[line / 64] >> line % 64) & 1;
+        if (line >= firstLine && line < firstLine + lines) {
+            if (set)
+                found.push_back(line - firstLine);
+        } else if (set != ((untouched[line / 64] >> line % 64) & 1)) {
+            ADD_FAILURE() << "bit " << line << " outside the text's lines changed";
+        }
+    }
+    return found;
+}
+
+TFinds Find(std::string_view text, std::string_view needle, std::size_t firstLine = 0) {
+    return {Marked(MarkLinesHolding, text, needle, firstLine),
+            Marked(MarkLinesHoldingOnBaseInstructions, text, needle, firstLine)};
 }
 
 // The lines that a plain search of each line on its own finds.
@@ -71,7 +95,7 @@ TEST(ByteSearchTest, FindsTheLinesThatALineByLineSearchFinds) {
         const std::string padded = std::string(random() % 64, 'a') + text;
         const std::string_view view = std::string_view(padded).substr(padded.size() - text.size());
         const TLineNumbers expected = FoundLineByLine(view, needle);
-        const TFinds finds = Find(view, needle);
+        const TFinds finds = Find(view, needle, random() % 200);
         ASSERT_EQ(finds.widest, expected) << "needle \"" << needle << "\" in \"" << text << "\"";
         ASSERT_EQ(finds.base, expected)
             << "needle \"" << needle << "\" in \"" << text << "\", on base instructions";

@@ -9,6 +9,7 @@
 // this one, has the plain search alone.
 #if defined(__x86_64__) && !defined(QUELVANA_PLAIN_INSTRUCTIONS)
 #define QUELVANA_VECTOR_SEARCH
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -20,53 +21,79 @@ constexpr char kLineEnd = '\n';
 constexpr std::size_t kChunk = 64;
 using TChunkMask = std::uint64_t;
 
+// The bits of a chunk's mask below the bit, or all of them for bit 64.
+TChunkMask BitsBelow(unsigned bit) {
+    return bit >= kChunk ? ~TChunkMask{0} : (TChunkMask{1} << bit) - 1;
+}
+
+unsigned CountOf(TChunkMask bits) {
+    return static_cast<unsigned>(__builtin_popcountll(bits));
+}
+
+TChunkMask LowestOf(TChunkMask bits) {
+    return bits & (~bits + 1);
+}
+
 // Follows a search through the text, chunk by chunk and then place by place,
-// and hands on the lines found a batch at a time, since a search for a common
-// letter finds nearly every line. A line is handed on where it ends: the scan
-// keeps no more than whether the line it is in holds a find.
+// and marks each line found where it ends: the scan keeps no more than whether
+// the line it is in holds a find.
 class TLineScan final {
   public:
-    TLineScan(std::string_view text, std::string_view needle, const TLinesFound& found)
-        : text_(text), needle_(needle), found_(found) {}
+    TLineScan(std::string_view text, std::string_view needle, std::span<std::uint64_t> lines,
+              std::size_t firstLine)
+        : text_(text), needle_(needle), lines_(lines), firstLine_(firstLine) {}
 
     // Takes the chunk of places from at on: candidates marks those where the
     // needle's first and last bytes match, lineEnds those that end a line. A
-    // needle of one or two bytes is found wherever both match.
+    // needle of one or two bytes is found wherever both match. Returns the
+    // ends of the lines that hold a find, which PassLines marks next.
     template <bool kShortNeedle>
-    void TakeChunk(std::size_t at, TChunkMask candidates, TChunkMask lineEnds) {
+    TChunkMask TakeChunk(std::size_t at, TChunkMask candidates, TChunkMask lineEnds) {
         const TChunkMask finds = kShortNeedle ? candidates : Verified(at, candidates);
         // Subtracting the finds from the line ends clears each end whose line
         // holds a find in this chunk: the borrow runs up to the next end and
         // stops there, and one from a line still open runs out of the chunk.
         TChunkMask foundEnds = lineEnds & ~(lineEnds - finds);
         if (openLineFound_)
-            foundEnds |= lineEnds & (~lineEnds + 1);
-        // The batch has room for a whole chunk's lines, so that the lines go
-        // into it with no check between them.
-        std::size_t batched = batched_;
-        for (; foundEnds != 0; foundEnds &= foundEnds - 1) {
-            const TChunkMask before = (foundEnds & (~foundEnds + 1)) - 1;
-            batch_[batched++] =
-                line_ + static_cast<std::size_t>(__builtin_popcountll(lineEnds & before));
-        }
-        batched_ = batched;
-        if (batched_ > batch_.size() - kChunk)
-            Flush();
+            foundEnds |= LowestOf(lineEnds);
         if (lineEnds == 0) {
             openLineFound_ = openLineFound_ || finds != 0;
-            return;
+        } else {
+            const TChunkMask throughLastEnd = ~TChunkMask{0} >> __builtin_clzll(lineEnds);
+            openLineFound_ = (finds & ~throughLastEnd) != 0;
         }
-        const TChunkMask throughLastEnd = ~TChunkMask{0} >> __builtin_clzll(lineEnds);
-        openLineFound_ = (finds & ~throughLastEnd) != 0;
-        line_ += static_cast<std::size_t>(__builtin_popcountll(lineEnds));
+        return foundEnds;
     }
 
-    // Tries every place from at on, one by one, and hands on what is left.
+    // Moves past the lines that end in the chunk, marking those of the
+    // marks: bit i for the i-th of them.
+    void PassLines(TChunkMask lineEnds, TChunkMask marks) {
+        if (marks != 0)
+            Mark(marks);
+        line_ += CountOf(lineEnds);
+    }
+
+    // The marks for the lines that end in a chunk, of which those whose ends
+    // are among found hold a find. A common letter is found in nearly every
+    // line and a rare word in almost none, so the bits are walked from
+    // whichever side has fewer. (A processor with BMI2 does this in one
+    // instruction, PEXT.)
+    static TChunkMask LinesOfEnds(TChunkMask lineEnds, TChunkMask found) {
+        const unsigned lines = CountOf(lineEnds);
+        const bool mostFound = 2 * CountOf(found) > lines;
+        TChunkMask walked = mostFound ? lineEnds & ~found : found;
+        TChunkMask marks = mostFound ? BitsBelow(lines) : 0;
+        for (; walked != 0; walked &= walked - 1)
+            marks ^= TChunkMask{1} << CountOf(lineEnds & (LowestOf(walked) - 1));
+        return marks;
+    }
+
+    // Tries every place from at on, one by one, and marks what is left.
     void TakeRest(std::size_t at) {
         for (; at < text_.size(); ++at) {
             if (text_[at] == kLineEnd) {
                 if (openLineFound_)
-                    Found(line_);
+                    Mark(1);
                 ++line_;
                 openLineFound_ = false;
             } else if (!openLineFound_ && text_.substr(at, needle_.size()) == needle_) {
@@ -75,8 +102,7 @@ class TLineScan final {
         }
         // The text may end in a line without a line end.
         if (openLineFound_)
-            Found(line_);
-        Flush();
+            Mark(1);
     }
 
   private:
@@ -92,26 +118,25 @@ class TLineScan final {
         return finds;
     }
 
-    void Found(std::size_t line) {
-        batch_[batched_++] = line;
-        if (batched_ == batch_.size())
-            Flush();
+    // Marks the lines from the one the scan is in on, bit i of the marks for
+    // the i-th of them.
+    void Mark(TChunkMask marks) {
+        const std::size_t line = firstLine_ + line_;
+        const std::size_t word = line / kChunk;
+        const auto shift = static_cast<unsigned>(line % kChunk);
+        lines_[word] |= marks << shift;
+        if (shift != 0 && (marks >> (kChunk - shift)) != 0)
+            lines_[word + 1] |= marks >> (kChunk - shift);
     }
 
-    void Flush() {
-        found_(std::span(batch_.data(), batched_));
-        batched_ = 0;
-    }
-
-    const std::string_view text_;
-    const std::string_view needle_;
-    const TLinesFound& found_;
-    // The line that holds the next place to take.
+    std::string_view text_;
+    std::string_view needle_;
+    std::span<std::uint64_t> lines_;
+    std::size_t firstLine_;
+    // The line that holds the next place to take, from the text's first.
     std::size_t line_ = 0;
     // Whether that line holds a find.
     bool openLineFound_ = false;
-    std::array<std::size_t, 256> batch_{};
-    std::size_t batched_ = 0;
 };
 
 #if defined(QUELVANA_VECTOR_SEARCH)
@@ -132,6 +157,10 @@ std::size_t Sse2Scan(TLineScan& scan, std::string_view text, std::string_view ne
     const __m128i lineEnd = _mm_set1_epi8(kLineEnd);
     const char* const data = text.data();
     const std::size_t lastOffset = needle.size() - 1;
+    // The scan's place is kept in registers: the marks written through the
+    // bits' pointer could otherwise be its own, and each chunk would wait for
+    // it to go through memory.
+    TLineScan chunks = scan;
     std::size_t at = 0;
     for (; at + lastOffset + kChunk <= text.size(); at += kChunk) {
         TChunkMask candidates = 0;
@@ -144,8 +173,10 @@ std::size_t Sse2Scan(TLineScan& scan, std::string_view text, std::string_view ne
                 Sse2Mask(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last)), part);
             lineEnds |= Sse2Mask(_mm_cmpeq_epi8(a, lineEnd), part);
         }
-        scan.TakeChunk<kShortNeedle>(at, candidates, lineEnds);
+        const TChunkMask foundEnds = chunks.TakeChunk<kShortNeedle>(at, candidates, lineEnds);
+        chunks.PassLines(lineEnds, TLineScan::LinesOfEnds(lineEnds, foundEnds));
     }
+    scan = chunks;
     return at;
 }
 
@@ -153,14 +184,19 @@ __attribute__((target("avx2"))) TChunkMask Avx2Mask(__m256i equal, unsigned part
     return TChunkMask{static_cast<std::uint32_t>(_mm256_movemask_epi8(equal))} << (32 * part);
 }
 
-template <bool kShortNeedle>
-__attribute__((target("avx2"))) std::size_t Avx2Scan(TLineScan& scan, std::string_view text,
-                                                     std::string_view needle) {
+// With kBitExtract, the found lines are picked out of the line ends by PEXT.
+template <bool kShortNeedle, bool kBitExtract>
+__attribute__((target("avx2,bmi2"))) std::size_t Avx2Scan(TLineScan& scan, std::string_view text,
+                                                          std::string_view needle) {
     const __m256i first = _mm256_set1_epi8(needle.front());
     const __m256i last = _mm256_set1_epi8(needle.back());
     const __m256i lineEnd = _mm256_set1_epi8(kLineEnd);
     const char* const data = text.data();
     const std::size_t lastOffset = needle.size() - 1;
+    // The scan's place is kept in registers: the marks written through the
+    // bits' pointer could otherwise be its own, and each chunk would wait for
+    // it to go through memory.
+    TLineScan chunks = scan;
     std::size_t at = 0;
     for (; at + lastOffset + kChunk <= text.size(); at += kChunk) {
         TChunkMask candidates = 0;
@@ -174,24 +210,50 @@ __attribute__((target("avx2"))) std::size_t Avx2Scan(TLineScan& scan, std::strin
                 _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last)), part);
             lineEnds |= Avx2Mask(_mm256_cmpeq_epi8(a, lineEnd), part);
         }
-        scan.TakeChunk<kShortNeedle>(at, candidates, lineEnds);
+        const TChunkMask foundEnds = chunks.TakeChunk<kShortNeedle>(at, candidates, lineEnds);
+        chunks.PassLines(lineEnds, kBitExtract ? _pext_u64(foundEnds, lineEnds)
+                                               : TLineScan::LinesOfEnds(lineEnds, foundEnds));
     }
+    scan = chunks;
     return at;
+}
+
+// Whether PEXT is one quick instruction here: it is on Intel's processors that
+// have it and on AMD's since Zen 3, but AMD's earlier ones take hundreds of
+// cycles over it.
+bool HasQuickBitExtract() {
+    if (!__builtin_cpu_supports("bmi2"))
+        return false;
+    if (!__builtin_cpu_is("amd"))
+        return true;
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    __get_cpuid(1, &eax, &ebx, &ecx, &edx);
+    const unsigned family = ((eax >> 8) & 0xF) + ((eax >> 20) & 0xFF);
+    constexpr unsigned kZen3 = 0x19;
+    return family >= kZen3;
+}
+
+template <bool kShortNeedle>
+std::size_t WidestScan(TLineScan& scan, std::string_view text, std::string_view needle) {
+    static const bool quickBitExtract = HasQuickBitExtract();
+    return quickBitExtract ? Avx2Scan<kShortNeedle, true>(scan, text, needle)
+                           : Avx2Scan<kShortNeedle, false>(scan, text, needle);
 }
 
 #endif
 
 // The search with the widest vectors the processor has, or SSE2 only.
-void FindLines(std::string_view text, std::string_view needle, const TLinesFound& found,
-               bool widest) {
-    TLineScan scan(text, needle, found);
+void MarkLines(std::string_view text, std::string_view needle, std::span<std::uint64_t> lines,
+               std::size_t firstLine, bool widest) {
+    TLineScan scan(text, needle, lines, firstLine);
 #if defined(QUELVANA_VECTOR_SEARCH)
-    // Every x86-64 processor has SSE2; most have AVX2, twice as wide.
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    // Every x86-64 processor has SSE2; most have AVX2, twice as wide, and
+    // BMI2 beside it.
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
     const bool shortNeedle = needle.size() <= 2;
     if (widest && avx2)
-        scan.TakeRest(shortNeedle ? Avx2Scan<true>(scan, text, needle)
-                                  : Avx2Scan<false>(scan, text, needle));
+        scan.TakeRest(shortNeedle ? WidestScan<true>(scan, text, needle)
+                                  : WidestScan<false>(scan, text, needle));
     else
         scan.TakeRest(shortNeedle ? Sse2Scan<true>(scan, text, needle)
                                   : Sse2Scan<false>(scan, text, needle));
@@ -203,11 +265,12 @@ void FindLines(std::string_view text, std::string_view needle, const TLinesFound
 
 } // namespace
 
-void FindLinesHolding(std::string_view text, std::string_view needle, const TLinesFound& found) {
-    FindLines(text, needle, found, true);
+void MarkLinesHolding(std::string_view text, std::string_view needle,
+                      std::span<std::uint64_t> lines, std::size_t firstLine) {
+    MarkLines(text, needle, lines, firstLine, true);
 }
 
-void FindLinesHoldingOnBaseInstructions(std::string_view text, std::string_view needle,
-                                        const TLinesFound& found) {
-    FindLines(text, needle, found, false);
+void MarkLinesHoldingOnBaseInstructions(std::string_view text, std::string_view needle,
+                                        std::span<std::uint64_t> lines, std::size_t firstLine) {
+    MarkLines(text, needle, lines, firstLine, false);
 }

@@ -576,28 +576,8 @@ void TWordList::SearchLines(std::string_view needle, std::size_t first, std::siz
         const std::size_t line = std::max(first, base) - base;
         const std::size_t last = std::min(end, firstLines_[block + 1]) - base;
         const std::size_t from = lines.Start(line);
-        const std::size_t firstIndex = base + line;
-        FindLinesHolding(lines.Bytes().substr(from, lines.Start(last) - from), needle,
-                         [&hits, firstIndex](std::span<const std::size_t> found) {
-                             // The finds come in order and mostly close together: each
-                             // word of the hits is gathered before it is written, and
-                             // only words of this part's lines are written.
-                             if (found.empty())
-                                 return;
-                             std::size_t word =
-                                 (firstIndex + found.front()) / TRowSet::kRowsPerWord;
-                             TRowSet::TWord bits = 0;
-                             for (const std::size_t hit : found) {
-                                 const std::size_t index = firstIndex + hit;
-                                 if (index / TRowSet::kRowsPerWord != word) {
-                                     hits[word] |= bits;
-                                     word = index / TRowSet::kRowsPerWord;
-                                     bits = 0;
-                                 }
-                                 bits |= TRowSet::TWord{1} << (index % TRowSet::kRowsPerWord);
-                             }
-                             hits[word] |= bits;
-                         });
+        MarkLinesHolding(lines.Bytes().substr(from, lines.Start(last) - from), needle, hits,
+                         base + line);
     }
 }
 
