@@ -6,6 +6,7 @@
 #include "Unit6.h"
 #include "Windows.h"
 #include "ui/DataFileFollower.h"
+#include "ui/FirstPaint.h"
 #include "ui/HandlerBoundary.h"
 #include "ui/MessageBoxes.h"
 #include "ui/SaveOutcome.h"
@@ -67,7 +68,9 @@ TForm1::TForm1(TWindows& windows, TWordListSource wordListSource)
 
     // No caption, but an icon, so that a learner sees what the key does.
     Button10 = AddButton(client, "Button10", QString(), {216, 40, 25, 25}, font());
-    Button10->setIcon(BackspaceIcon());
+    // The icon theme's is looked up once the window is on the screen.
+    Button10->setIcon(DrawnBackspaceIcon());
+    AfterFirstPaint(*this, [this] { Button10->setIcon(BackspaceIcon()); });
     Button10->setAccessibleName(QStringLiteral("Delete the last character"));
     Button10->setToolTip(Button10->accessibleName());
     search = AddButton(client, "search", QStringLiteral("Search"), {16, 72, 110, 25}, bold);

@@ -65,6 +65,9 @@ class TDrawnBackspaceIcon final : public QIconEngine {
 } // namespace
 
 QIcon BackspaceIcon() {
-    return QIcon::fromTheme(QStringLiteral("edit-clear-locationbar-rtl"),
-                            QIcon(new TDrawnBackspaceIcon));
+    return QIcon::fromTheme(QStringLiteral("edit-clear-locationbar-rtl"), DrawnBackspaceIcon());
+}
+
+QIcon DrawnBackspaceIcon() {
+    return QIcon(new TDrawnBackspaceIcon);
 }
