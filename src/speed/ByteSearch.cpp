@@ -219,14 +219,22 @@ __attribute__((target("avx2,bmi2"))) std::size_t Avx2Scan(TLineScan& scan, std::
 }
 
 // Whether PEXT is one quick instruction here: it is on Intel's processors that
-// have it and on AMD's since Zen 3, but AMD's earlier ones take hundreds of
-// cycles over it.
+// have it and on AMD's since Zen 3 (family 19h), but the earlier ones of AMD,
+// and Hygon's, which are built on them, take hundreds of cycles over it.
 bool HasQuickBitExtract() {
     if (!__builtin_cpu_supports("bmi2"))
         return false;
-    if (!__builtin_cpu_is("amd"))
-        return true;
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    __get_cpuid(0, &eax, &ebx, &ecx, &edx);
+    std::array<char, 12> vendor{};
+    std::memcpy(vendor.data(), &ebx, 4);
+    std::memcpy(vendor.data() + 4, &edx, 4);
+    std::memcpy(vendor.data() + 8, &ecx, 4);
+    const std::string_view maker(vendor.data(), vendor.size());
+    if (maker == "HygonGenuine")
+        return false;
+    if (maker != "AuthenticAMD")
+        return true;
     __get_cpuid(1, &eax, &ebx, &ecx, &edx);
     const unsigned family = ((eax >> 8) & 0xF) + ((eax >> 20) & 0xFF);
     constexpr unsigned kZen3 = 0x19;
