@@ -1,3 +1,4 @@
+#include "SaveGate.h"
 #include "TemporaryFolder.h"
 #include "files/FileError.h"
 #include "store/WordListStore.h"
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -315,6 +318,38 @@ TEST(ConflictMergeTest, ADeleteWhoseRecordArrivesLateIsMadeWhenItComes) {
     laptop.Store().FollowFile();
     EXPECT_EQ(laptop.Data(), kShipped);
     EXPECT_EQ(laptop.Store().RecordsApplied().TakenOut, 1u);
+}
+
+// Where saves run on a thread of their own, so does the save of what another
+// computer's record changed in the list: the follow returns while data.txt is
+// written, and a change made meanwhile is saved after it, to that list.
+TEST(ConflictMergeTest, WhatARecordChangedIsSavedOnTheSavesOwnThread) {
+    TComputer laptop(kShipped, "AAAAAAAA");
+    TComputer desktop(kShipped, "BBBBBBBB");
+    desktop.Store().Delete("dog = perro");
+    TSaveGate gate(laptop.Folder());
+    laptop.Store().SaveInBackground([] {});
+    laptop.Store().SetFileSteps(gate.Steps());
+    desktop.SendRecordsTo(laptop);
+    laptop.Store().FollowFile();
+    while (gate.Held() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string withoutDog = "cat = gato\r\nhouse = casa(la)\r\n";
+    EXPECT_EQ(std::string(laptop.Store().List().Text()), withoutDog);
+    EXPECT_TRUE(laptop.Store().Saving());
+    EXPECT_EQ(laptop.Data(), kShipped) << "held before it is put in place";
+
+    std::string told = "not told";
+    laptop.Store().Add("eel = anguila", [&](const std::exception_ptr& failure) {
+        told = failure ? "failed" : "saved";
+    });
+    gate.Open();
+    laptop.Store().WaitForSaves();
+    EXPECT_EQ(told, "saved");
+    EXPECT_EQ(gate.Published(),
+              (std::vector<std::string>{withoutDog, "cat = gato\r\neel = anguila\r\n"
+                                                    "house = casa(la)\r\n"}));
+    EXPECT_EQ(laptop.Store().FollowFile(), TWordListStore::TFollowing::UpToDate);
 }
 
 TEST(ConflictMergeTest, WhatAMergeTookOutCanBePutBackAndStays) {

@@ -621,6 +621,39 @@ TEST_F(BackgroundSaveTest, AFailedSaveIsToldAndItsChangeGoesIntoTheNextSave) {
     EXPECT_EQ(DataText(), kCatAndDog + "eel = anguila\r\nfox = zorro\r\n");
 }
 
+// Where no thread can be had for a save (here, past the number of processes
+// the user may run), the change is saved on the caller's thread, and told as
+// any other.
+TEST_F(BackgroundSaveTest, WithNoThreadToBeHadTheSaveIsMadeAllTheSame) {
+    folder.Write("data.txt", kCatAndDog);
+    WrittenAWhileAgo("data.txt");
+    fs::permissions(DataFile(), fs::perms(0666));
+    fs::permissions(folder.Path(), fs::perms::all);
+    const std::string outcome = InChild([&] {
+        // Root may start threads past any such limit.
+        BecomeNobodyIfRoot();
+        TWordListStore store(DataFile());
+        store.Load();
+        int wakes = 0;
+        store.SaveInBackground([&wakes] { ++wakes; });
+        std::string told = "not told";
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NPROC, &limit);
+        const rlimit none{0, limit.rlim_max};
+        if (::setrlimit(RLIMIT_NPROC, &none) != 0)
+            return std::string("no limit");
+        store.Add("eel = anguila", [&](const std::exception_ptr& failure) {
+            told = failure ? "failed" : "saved";
+        });
+        ::setrlimit(RLIMIT_NPROC, &limit);
+        const std::string before = told + ", " + std::to_string(wakes) + " wake, ";
+        store.FinishSaves();
+        return before + told;
+    });
+    EXPECT_EQ(outcome, "not told, 1 wake, saved");
+    EXPECT_EQ(DataText(), kCatAndDog + "eel = anguila\r\n");
+}
+
 // The learner deletes a line while the save before runs; meanwhile another
 // program puts a version without that line in place. The delete is made to
 // that version and its line stays out; nothing else is lost.

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <utility>
 
 struct TBackgroundSave::TState {
@@ -25,24 +26,29 @@ TBackgroundSave::~TBackgroundSave() {
 }
 
 void TBackgroundSave::Start(std::function<TPutInPlace()> save, std::function<void()> whenEnded) {
-    state_ = std::make_shared<TState>();
-    thread_ =
-        std::thread([state = state_, save = std::move(save), whenEnded = std::move(whenEnded)] {
-            TOutcome outcome;
-            try {
-                outcome.Put = save();
-            } catch (...) {
-                outcome.Failure = std::current_exception();
-            }
-            {
-                const std::lock_guard<std::mutex> hold(state->Mutex);
-                state->Outcome = std::move(outcome);
-                state->Ended = true;
-            }
-            state->EndedNow.notify_all();
-            if (whenEnded)
-                whenEnded();
-        });
+    auto state = std::make_shared<TState>();
+    auto run = [state, save = std::move(save), whenEnded = std::move(whenEnded)] {
+        TOutcome outcome;
+        try {
+            outcome.Put = save();
+        } catch (...) {
+            outcome.Failure = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> hold(state->Mutex);
+            state->Outcome = std::move(outcome);
+            state->Ended = true;
+        }
+        state->EndedNow.notify_all();
+        if (whenEnded)
+            whenEnded();
+    };
+    try {
+        thread_ = std::thread(run);
+    } catch (const std::system_error&) {
+        run();
+    }
+    state_ = std::move(state);
 }
 
 bool TBackgroundSave::Ended() const {
@@ -60,7 +66,8 @@ bool TBackgroundSave::WaitFor(std::chrono::milliseconds time) const {
 }
 
 TBackgroundSave::TOutcome TBackgroundSave::Collect() {
-    thread_.join();
+    if (thread_.joinable())
+        thread_.join();
     TOutcome outcome = std::move(state_->Outcome);
     state_.reset();
     return outcome;

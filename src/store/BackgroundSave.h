@@ -28,9 +28,12 @@ class TBackgroundSave final {
 
     // Runs the save; once it has ended, whenEnded is called on the save's
     // thread, where it may only hand the news on. Nothing may run already.
+    // Where no thread can be had, for want of memory or of the processes a
+    // user may run, the save runs on the caller's thread before Start returns,
+    // and ends as any other.
     void Start(std::function<TPutInPlace()> save, std::function<void()> whenEnded);
     // Started and not collected yet.
-    bool Running() const { return thread_.joinable(); }
+    bool Running() const { return state_ != nullptr; }
     // Ended and waiting to be collected.
     bool Ended() const;
     // Waits up to the time for the save to end; true when it has.

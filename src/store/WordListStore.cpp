@@ -73,9 +73,9 @@ void TWordListStore::Load() {
     list_.Clear();
     unsaved_.clear();
     {
-        const TFolderLock lock(SaveFolderOf(fileName_), kPatience);
-        NoteLock(lock);
-        if (lock.Held()) {
+        const auto lock = std::make_shared<const TFolderLock>(SaveFolderOf(fileName_), kPatience);
+        NoteLock(*lock);
+        if (lock->Held()) {
             RecoverInterruptedRewrite(fileName_);
             // Under the lock no other copy is saving, so a temporary file of
             // ours left in the folder belongs to a save that was killed.
@@ -83,8 +83,8 @@ void TWordListStore::Load() {
             record_.Files().RemoveStrayRewrite();
         }
         Adopt(*ReadFrom(kPatience, true));
-        if (reading_ == TReading::Whole && ApplyRecordsToList(false, true) && lock.Held())
-            SaveWhatTheRecordsChanged();
+        if (reading_ == TReading::Whole && ApplyRecordsToList(false, true) && lock->Held())
+            SaveWhatTheRecordsChanged(lock);
         ownStamp_ = stamp_;
     }
     if (observer_)
@@ -123,7 +123,7 @@ bool TWordListStore::ApplyRecordsToList(bool tellObserver, bool keepWhatGoes) {
 }
 
 std::vector<TChangeRecord::TChange>
-TWordListStore::RecordsOf(const std::vector<TUnsaved>& changes) const {
+TWordListStore::RecordsOf(std::span<const TUnsaved> changes) const {
     std::vector<TChangeRecord::TChange> noted;
     if (!noting_)
         return noted;
@@ -264,7 +264,7 @@ void TWordListStore::Save(TChange change, TWhenSaved whenSaved) {
     std::shared_ptr<const TFolderLock> lock = LockNewestFile();
     RefuseIfGone(change);
     MakeChange(std::move(change), std::move(whenSaved));
-    StartSave(std::move(lock));
+    StartSave(std::move(lock), unsaved_.size());
     if (!wake_)
         WaitForSaves();
 }
@@ -286,9 +286,9 @@ void TWordListStore::MakeChange(TChange change, TWhenSaved whenSaved) {
 
 // The save writes a copy of the list as it is now, which changes made
 // meanwhile leave alone; the lock goes with it, and is let go when it ends.
-void TWordListStore::StartSave(std::shared_ptr<const TFolderLock> lock) {
-    changesInSave_ = unsaved_.size();
-    recordsOfSave_ = RecordsOf(unsaved_);
+void TWordListStore::StartSave(std::shared_ptr<const TFolderLock> lock, std::size_t changes) {
+    changesInSave_ = changes;
+    recordsOfSave_ = RecordsOf(std::span(unsaved_).first(changes));
     save_.Start(
         [fileName = fileName_, list = list_, stamp = stamp_, steps = steps_,
          lock = std::move(lock)] {
@@ -348,7 +348,10 @@ std::exception_ptr TWordListStore::EndSave() {
                 tell(unsaved_[at], outcome.Failure);
     } else if (outcome.Put.Done) {
         saveRound_ = 0;
-        stamp_ = ownStamp_ = outcome.Put.Written;
+        stamp_ = outcome.Put.Written;
+        // What the records alone changed is no version of this computer's own.
+        if (changesInSave_ > 0)
+            ownStamp_ = stamp_;
         listAheadOfFile_ = false;
         reading_ = TReading::Whole;
         NoteInRecord(recordsOfSave_);
@@ -357,7 +360,7 @@ std::exception_ptr TWordListStore::EndSave() {
                 tell(unsaved_[at], nullptr);
         unsaved_.erase(unsaved_.begin(),
                        unsaved_.begin() + static_cast<std::ptrdiff_t>(changesInSave_));
-    } else {
+    } else if (changesInSave_ > 0) {
         // Another program changed the file while this save was made, and its
         // version is back in place: the changes are made again to that.
         ++saveRound_;
@@ -400,39 +403,37 @@ std::shared_ptr<const TFolderLock> TWordListStore::LockNewestFile() {
 }
 
 void TWordListStore::StartNextSave() {
-    StartSave(LockNewestFile());
+    StartSave(LockNewestFile(), unsaved_.size());
 }
 
 TWordListStore::TFollowing TWordListStore::FollowFile() {
     // The running save holds the lock, and the newest version is its own.
     if (save_.Running())
         return TFollowing::NotYet;
-    const TFolderLock lock(SaveFolderOf(fileName_), milliseconds(0));
-    NoteLock(lock);
-    if (lock.Busy())
+    const auto lock = std::make_shared<const TFolderLock>(SaveFolderOf(fileName_), milliseconds(0));
+    NoteLock(*lock);
+    if (lock->Busy())
         return TFollowing::NotYet;
-    TFollowing following = FollowLocked(milliseconds(0), lock);
+    TFollowing following = FollowLocked(milliseconds(0), *lock);
     if (following == TFollowing::UpToDate && reading_ == TReading::Whole &&
         record_.Signature() != recordsSignature_ && ApplyRecordsToList(true, true))
         following = TFollowing::Followed;
     // What the records changed in the list goes to the file at once, so that
     // every computer comes to the same file.
-    if (listAheadOfFile_ && reading_ == TReading::Whole && lock.Held())
-        SaveWhatTheRecordsChanged();
+    if (listAheadOfFile_ && reading_ == TReading::Whole && lock->Held())
+        SaveWhatTheRecordsChanged(lock);
     return following;
 }
 
-void TWordListStore::SaveWhatTheRecordsChanged() {
-    try {
-        if (const TPutInPlace put = PutInPlace(fileName_, list_.Parts(), stamp_, steps_);
-            put.Done) {
-            stamp_ = put.Written;
-            listAheadOfFile_ = false;
-        }
-    } catch (const EFileError&) {
-        // A folder that may not be written, or a full disk: the list shows what
-        // the records say, and the next change that can be saved carries it.
-    }
+// A save like that of a change, with no change in it: the changes whose saves
+// failed are in the list it writes, but stay to be noted and told by the next
+// save of a change. Where it fails (a folder that may not be written, a full
+// disk), no one is told: the list shows what the records say, and the next
+// change that can be saved carries it.
+void TWordListStore::SaveWhatTheRecordsChanged(std::shared_ptr<const TFolderLock> lock) {
+    StartSave(std::move(lock), 0);
+    if (!wake_)
+        WaitForSaves();
 }
 
 TWordListStore::TFollowing TWordListStore::FollowLocked(milliseconds patience,

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -266,7 +267,9 @@ class TWordListStore final {
     // still being written or another program has put its version in place
     // during too many saves of these changes, and where it was not read whole.
     std::shared_ptr<const TFolderLock> LockNewestFile();
-    void StartSave(std::shared_ptr<const TFolderLock> lock);
+    // Saves the list as it is now, carrying the first so many unsaved changes:
+    // none where only the records changed the list.
+    void StartSave(std::shared_ptr<const TFolderLock> lock, std::size_t changes);
     // Starts the save of the changes made while the last one ran, under a new
     // lock and to the newest file. Throws EChangeRefused as a change does.
     void StartNextSave();
@@ -277,13 +280,13 @@ class TWordListStore final {
     // Makes the list what the records say; true when that changed it. What it
     // takes out is kept for TCopyMerge::UndoMerge where asked.
     bool ApplyRecordsToList(bool tellObserver, bool keepWhatGoes);
-    // Puts the list in place after the records changed it; where that cannot
-    // be done, or another version came meanwhile, the next change or following
-    // does it.
-    void SaveWhatTheRecordsChanged();
+    // Puts the list in place under the lock after the records changed it, on
+    // the save's own thread where saves run there; where that cannot be done,
+    // or another version came meanwhile, the next change or following does it.
+    void SaveWhatTheRecordsChanged(std::shared_ptr<const TFolderLock> lock);
     // What this computer's record is to say of the changes once they are
     // saved, as the list now holds them.
-    std::vector<TChangeRecord::TChange> RecordsOf(const std::vector<TUnsaved>& changes) const;
+    std::vector<TChangeRecord::TChange> RecordsOf(std::span<const TUnsaved> changes) const;
     void NoteInRecord(const std::vector<TChangeRecord::TChange>& noted);
     // Makes the change to the list, telling the observer if there is one; a
     // line to remove that is not there is passed over.

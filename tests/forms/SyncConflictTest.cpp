@@ -86,6 +86,8 @@ TEST_F(SyncedFormsTest, ADeleteMadeOnTheOtherComputerWhileTheProgramRunsIsMadeHe
     ASSERT_FALSE(Form1().UndoMerge1->isVisible());
     OtherComputerNotes(true, "dog = perro");
     ASSERT_EVENTUALLY_EQ(Form1().ListBox1->model()->rowCount(), 2);
+    // Saved on the save's own thread, as a change is.
+    WaitForTheSaves();
     EXPECT_EQ(folder.Read("data.txt"), "cat = gato\r\nhouse = casa\r\n");
     EXPECT_TRUE(Form1().Edit2->Text().startsWith(
         QStringLiteral("1 term deleted on another computer was taken out")))
