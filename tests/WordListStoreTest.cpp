@@ -625,6 +625,9 @@ TEST_F(BackgroundSaveTest, AFailedSaveIsToldAndItsChangeGoesIntoTheNextSave) {
 // the user may run), the change is saved on the caller's thread, and told as
 // any other.
 TEST_F(BackgroundSaveTest, WithNoThreadToBeHadTheSaveIsMadeAllTheSame) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer cannot follow a fork once threads have run";
+#endif
     folder.Write("data.txt", kCatAndDog);
     WrittenAWhileAgo("data.txt");
     fs::permissions(DataFile(), fs::perms(0666));

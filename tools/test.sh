@@ -126,7 +126,7 @@ test_stage() {
 # The tests whose code runs on more than one thread: the saves on their own
 # thread, and the word list read on one while it changes on another. The rest
 # of the suite forks and limits memory in ways ThreadSanitizer cannot follow.
-threaded_tests='BackgroundSaveTest.*:WordListBlocksTest.*:Changes/CopyTest.*'
+threaded_tests='BackgroundSaveTest.*:WordListBlocksTest.*:Changes/CopyTest.*:ConflictMergeTest.WhatARecordChangedIsSavedOnTheSavesOwnThread'
 
 threads_stage() {
     local title="tests of work across threads, under ThreadSanitizer" folder=build-threads
