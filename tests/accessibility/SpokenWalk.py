@@ -273,8 +273,9 @@ def main():
         hear=[r"Due today: \d+ +New: \d+", r"What is the translation for : \S"])
     run(quiz, "Shift+Tab twice to the choices", keys("shift+Tab", "shift+Tab"), hear=[r"radio button"])
     run(quiz, "Space chooses it", keys("space"),
-        hear=[r"notification .+: (Correct\.|Incorrect\. The answer is: .+\.) Asked again"])
-    run(quiz, "Exit back to the list", keys("Tab", "Tab", "space"), hear=[r"Word list"])
+        hear=[rf"{announced}.+: (Correct\.|Incorrect\. The answer is: .+\.) Asked again"])
+    run(quiz, "Exit back to the list", keys("Tab", "Tab", "space"),
+        hear=[*heard.list_on_return, first])
 
     # The help and the reference.
     run(names, "Help", keys("alt+h"), hear=[r"Help dialog"])

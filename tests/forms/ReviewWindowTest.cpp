@@ -1,3 +1,4 @@
+#include "AnnouncementListener.h"
 #include "FormsTest.h"
 
 #include "forms/ReviewSettingsDialog.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -69,11 +71,11 @@ class ReviewWindowTest : public FormsTest {
         ASSERT_EQ(QApplication::focusWidget(), Quiz().Button1);
         QTest::keyClick(Quiz().Button1, Qt::Key_Space);
     }
-    // Waits for the window to say a text that holds the part.
+    // Waits for a screen reader to be told a text that holds the part.
     bool Says(const QString& part) const {
         return QTest::qWaitFor([&] {
-            const auto* announcer = Quiz().findChild<QWidget*>(QStringLiteral("announcement"));
-            return announcer && announcer->accessibleName().contains(part);
+            return std::any_of(listener_.heard.begin(), listener_.heard.end(),
+                               [&](const QString& text) { return text.contains(part); });
         });
     }
     std::string AnswersRecord() const {
@@ -92,6 +94,7 @@ class ReviewWindowTest : public FormsTest {
 
   private:
     QByteArray previousStateHome_;
+    TAnnouncementListener listener_;
 };
 
 TEST_F(ReviewWindowTest, ALearnerWhoOpensNoReviewSeesTheQuizAndTheStatusLineAsBefore) {

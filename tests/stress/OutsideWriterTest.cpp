@@ -129,12 +129,18 @@ class TOutsideWriter final {
     std::ofstream log_;
 };
 
+// It writes until the program has ended, or for twice the program's working
+// time at most: on a busy machine its writes in place can follow each other so
+// closely that the program never finds the file quiet, and waits for it as
+// long as the writer goes on.
 [[noreturn]] void WriteOutside(const std::string& fileName, const std::string& logName,
                                const std::string& stopName) {
     TOutsideWriter writer(fileName, logName);
     std::mt19937 random(20261221);
     std::uniform_int_distribution<int> pause(10, 200);
-    for (std::size_t number = 0; !fs::exists(stopName); ++number) {
+    const auto end = std::chrono::steady_clock::now() + 2 * kWorkingTime;
+    for (std::size_t number = 0; !fs::exists(stopName) && std::chrono::steady_clock::now() < end;
+         ++number) {
         writer.Turn(number, number % 2 == 1);
         std::this_thread::sleep_for(milliseconds(pause(random)));
     }
