@@ -20,6 +20,8 @@ constexpr char kLineEnd = '\n';
 // The vector searches take the text in chunks of 64 places, one bit a place.
 constexpr std::size_t kChunk = 64;
 using TChunkMask = std::uint64_t;
+// The marks of the lines found, one bit a line.
+constexpr std::size_t kLinesPerWord = 64;
 
 // The bits of a chunk's mask below the bit, or all of them for bit 64.
 TChunkMask BitsBelow(unsigned bit) {
@@ -122,11 +124,11 @@ class TLineScan final {
     // the i-th of them.
     void Mark(TChunkMask marks) {
         const std::size_t line = firstLine_ + line_;
-        const std::size_t word = line / kChunk;
-        const auto shift = static_cast<unsigned>(line % kChunk);
+        const std::size_t word = line / kLinesPerWord;
+        const auto shift = static_cast<unsigned>(line % kLinesPerWord);
         lines_[word] |= marks << shift;
-        if (shift != 0 && (marks >> (kChunk - shift)) != 0)
-            lines_[word + 1] |= marks >> (kChunk - shift);
+        if (shift != 0 && (marks >> (kLinesPerWord - shift)) != 0)
+            lines_[word + 1] |= marks >> (kLinesPerWord - shift);
     }
 
     std::string_view text_;
@@ -144,7 +146,10 @@ class TLineScan final {
 // The vector scans below compare a whole chunk of places at once with the
 // needle's first byte, the chunk as far on as the needle is long with its last,
 // and the chunk with the line end. They stop where a whole chunk no longer
-// fits, and return the first place they did not take.
+// fits, and return the first place they did not take. Each works on a copy of
+// the scan, which stays in registers: the marks written through the bits'
+// pointer could otherwise be its place, and each chunk would wait for it to go
+// through memory.
 
 TChunkMask Sse2Mask(__m128i equal, unsigned part) {
     return TChunkMask{static_cast<std::uint16_t>(_mm_movemask_epi8(equal))} << (16 * part);
@@ -157,9 +162,6 @@ std::size_t Sse2Scan(TLineScan& scan, std::string_view text, std::string_view ne
     const __m128i lineEnd = _mm_set1_epi8(kLineEnd);
     const char* const data = text.data();
     const std::size_t lastOffset = needle.size() - 1;
-    // The scan's place is kept in registers: the marks written through the
-    // bits' pointer could otherwise be its own, and each chunk would wait for
-    // it to go through memory.
     TLineScan chunks = scan;
     std::size_t at = 0;
     for (; at + lastOffset + kChunk <= text.size(); at += kChunk) {
@@ -193,9 +195,6 @@ __attribute__((target("avx2,bmi2"))) std::size_t Avx2Scan(TLineScan& scan, std::
     const __m256i lineEnd = _mm256_set1_epi8(kLineEnd);
     const char* const data = text.data();
     const std::size_t lastOffset = needle.size() - 1;
-    // The scan's place is kept in registers: the marks written through the
-    // bits' pointer could otherwise be its own, and each chunk would wait for
-    // it to go through memory.
     TLineScan chunks = scan;
     std::size_t at = 0;
     for (; at + lastOffset + kChunk <= text.size(); at += kChunk) {
